@@ -1,0 +1,196 @@
+// zarnovel-cli driven as a process, as a user or a script would run it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out, err;
+};
+
+// Tests run in parallel processes, so every path names its process.
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "cli_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string WriteFile(const std::string& name, const std::string& content) {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the filter with `args`, `input` on standard input, and standard output
+// and error captured in files (or standard output on `stdout_fd` if given).
+Result RunCli(std::vector<std::string> args, const std::string& input = "", int stdout_fd = -1) {
+  const std::string in = WriteFile("stdin", input), out = TempPath("stdout"),
+                    err = TempPath("stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  if (stdout_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  args.insert(args.begin(), ZARNOVEL_CLI);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  Result r;
+  if (posix_spawn(&pid, ZARNOVEL_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (stdout_fd < 0) r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+TEST(CliTest, ConvertsStandardInputAndFilesInOrderKeepingLineEndings) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input, expected;
+  } cases[] = {
+      // Words of up to three letters are never changed, so the output is known.
+      {{}, "Da ist es\n", "Da ist es\n"},
+      {{}, "", ""},
+      {{}, "Da\r\nist\res\n\nja", "Da\r\nist\res\n\nja"},
+      {{}, "  Na  -  gut  \n", "Na - gut\n"},
+      {{}, "\xEF\xBB\xBFja da\n", "\xEF\xBB\xBFja da\n"},       // the BOM is kept, not scrambled
+      {{}, "Ko\xCC\x88ln Sachsen\n", "K\xC3\xB6ln Sachsen\n"},  // NFC, then a proper name
+      {{}, std::string("a\0b c\n", 6), std::string("a\0b c\n", 6)},  // NUL is a letter
+      {{"--", WriteFile("a", "ja")}, "", "ja"},
+      // A file without a final break does not run into the next one.
+      {{WriteFile("b", "ja"), "-", WriteFile("c", "so\r\n")}, "da", "ja\nda\nso\r\n"},
+      {{"--seed=5", "--mit-ausnahmen"}, "12345678 (1999),\n", "12345678 (1999),\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCli(c.args, c.input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected) << "input: " << c.input;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(CliTest, SeedMakesTheOutputReproducibleAndModesDiffer) {
+  const std::string text =
+      "Gem\xC3\xA4\xC3\x9F einer Studie des englischen Sprachwissenschaftlers ist es offenbar\n"
+      "nicht wichtig, in welcher Reihenfolge die Buchstaben 12345678 stehen.\n";
+  const auto a = RunCli({"--seed", "18446744073709551615"}, text);
+  const auto b = RunCli({"--seed=18446744073709551615"}, text);
+  const auto c = RunCli({"--seed=1"}, text);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out);
+  EXPECT_NE(a.out, text);
+  EXPECT_NE(a.out.find("12345678"), std::string::npos) << "digits stay by default";
+
+  bool digits_moved = false;
+  for (int seed = 0; seed < 10 && !digits_moved; ++seed) {
+    const auto r = RunCli({"--ohne-ausnahmen", "--seed=" + std::to_string(seed)}, text);
+    digits_moved = r.out.find("12345678") == std::string::npos;
+  }
+  EXPECT_TRUE(digits_moved);
+  EXPECT_NE(RunCli({}, text).out, RunCli({}, text).out) << "without a seed every call differs";
+}
+
+TEST(CliTest, StatisticsLineOnStandardError) {
+  const auto r = RunCli({"--statistik"}, "Na - gut\nDas Gehirn\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "5 W\xC3\xB6rter   -  4 W\xC3\xB6rter ohne Vertauschungen\n");
+  EXPECT_EQ(RunCli({"--statistik"}, "").err,
+            "0 W\xC3\xB6rter   -  0 W\xC3\xB6rter ohne Vertauschungen\n");
+}
+
+TEST(CliTest, BadInputIsReportedAndEarlierOutputKept) {
+  const std::string good = WriteFile("good", "ja\n");
+  const std::string bad = WriteFile("bad", "ja\nda\xFF und\nso\n");
+  const std::string dir = TempPath("dir");
+  ::mkdir(dir.c_str(), 0700);
+  const std::string missing = TempPath("missing");
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+  } cases[] = {
+      {{bad, good},
+       "ja\n",
+       "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 5: ungültiges UTF-8\n"},
+      {{good, missing, good}, "ja\nja\n", "zarnovel-cli: " + missing + ": Datei nicht gefunden\n"},
+      {{dir, good}, "ja\n", "zarnovel-cli: " + dir + ": ist ein Verzeichnis\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCli(c.args);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.out, c.out) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  const auto from_stdin = RunCli({}, "\xC3");
+  EXPECT_EQ(from_stdin.err,
+            "zarnovel-cli: Standardeingabe: Zeile 1, Byte-Offset 0: ungültiges UTF-8\n");
+}
+
+TEST(CliTest, WrongUsagePrintsTheUsageAndExitsWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--gibtsnicht"},
+      {"-x"},
+      {"--seed"},
+      {"--seed=abc"},
+      {"--seed=-1"},
+      {"--seed="},
+      {"--seed=18446744073709551616"},
+      {"--seed=12x"},
+      {"--statistik=1"},
+      {"--mit-ausnahmen", "--ohne-ausnahmen"},
+  };
+  for (const auto& args : cases) {
+    const auto r = RunCli(args, "ja\n");
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_NE(r.err.find("Aufruf: zarnovel-cli"), std::string::npos) << args[0] << ": " << r.err;
+  }
+  EXPECT_NE(RunCli({"--seed=abc"}).err.find("ungültiger Startwert „abc“"), std::string::npos);
+}
+
+TEST(CliTest, HelpAndVersion) {
+  const auto help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Aufruf: zarnovel-cli")) << help.out;
+  EXPECT_NE(help.out.find("--ohne-ausnahmen"), std::string::npos);
+  const auto version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("zarnovel-cli ")) << version.out;
+}
+
+TEST(CliTest, ClosedStandardOutputEndsQuietly) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  const auto r = RunCli({}, std::string(1 << 20, 'a') + "\n", fds[1]);
+  ::close(fds[1]);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "cli/line_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zarnovel {
+
+namespace {
+constexpr std::size_t kChunk = 1 << 16;
+}  // namespace
+
+std::string_view EndingBytes(LineEnding ending) {
+  switch (ending) {
+    case LineEnding::kLf:
+      return "\n";
+    case LineEnding::kCrLf:
+      return "\r\n";
+    case LineEnding::kCr:
+      return "\r";
+    case LineEnding::kNone:
+      break;
+  }
+  return "";
+}
+
+bool LineReader::Fill() {
+  if (at_end_) return false;
+  if (begin_ > 0) {
+    buffer_.erase(0, begin_);
+    discarded_ += begin_;
+    begin_ = 0;
+  }
+  const std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + kChunk);
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.data() + old_size, kChunk);
+  } while (got < 0 && errno == EINTR);
+  buffer_.resize(old_size + static_cast<std::size_t>(got > 0 ? got : 0));
+  if (got <= 0) {
+    at_end_ = true;
+    if (got < 0) error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool LineReader::Next(std::string_view& line, LineEnding& ending) {
+  for (;;) {
+    const std::string_view rest = std::string_view(buffer_).substr(begin_);
+    const std::size_t at = rest.find_first_of("\r\n", scanned_);
+    if (at != std::string_view::npos) {
+      if (rest[at] == '\r' && at + 1 == rest.size() && !at_end_) {
+        scanned_ = at;  // a CR at the end of the buffer may be the start of CRLF
+        if (!Fill() && error_ != 0) return false;
+        continue;
+      }
+      ending = rest[at] == '\n'                                 ? LineEnding::kLf
+               : (at + 1 < rest.size() && rest[at + 1] == '\n') ? LineEnding::kCrLf
+                                                                : LineEnding::kCr;
+      line = rest.substr(0, at);
+      line_offset_ = discarded_ + begin_;
+      begin_ += at + EndingBytes(ending).size();
+      scanned_ = 0;
+      return true;
+    }
+    scanned_ = rest.size();
+    if (Fill()) continue;
+    if (error_ != 0 || rest.empty()) return false;
+    // The last line of the input, without a line break.
+    line = std::string_view(buffer_).substr(begin_);
+    line_offset_ = discarded_ + begin_;
+    ending = LineEnding::kNone;
+    begin_ = buffer_.size();
+    scanned_ = 0;
+    return true;
+  }
+}
+
+}  // namespace zarnovel

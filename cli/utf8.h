@@ -1,0 +1,22 @@
+#ifndef ZARNOVEL_CLI_UTF8_H_
+#define ZARNOVEL_CLI_UTF8_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarnovel {
+
+// Decodes UTF-8 into code points in NFC, so that a decomposed "ö" becomes the
+// one letter "ö". Replaces the contents of `out`. On an ill-formed sequence
+// (overlong forms, surrogates and truncated sequences included) returns the
+// byte offset in `bytes` where it begins, and `out` is unspecified.
+std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out);
+
+// Appends the UTF-8 form of `text` to `out`. REQUIRES: valid code points.
+void AppendUtf8(std::u32string_view text, std::string& out);
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_CLI_UTF8_H_

@@ -1,0 +1,69 @@
+#include "cli/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zarnovel {
+namespace {
+
+TEST(DecodeUtf8NfcTest, DecodesToNfcCodePoints) {
+  const struct {
+    std::string bytes;
+    std::u32string expected;
+  } cases[] = {
+      {"", U""},
+      {"Hallo", U"Hallo"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       U"Grüße"},
+      {"Ko\xCC\x88ln", U"Köln"},  // decomposed ö composed
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       U"Łódź"},
+      {"\xF0\x9F\x98\x80!", U"\U0001F600!"},
+      {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+      {"\xEF\xBF\xBD", U"\uFFFD"},  // a real replacement character is kept
+  };
+  for (const auto& c : cases) {
+    std::u32string out;
+    EXPECT_EQ(DecodeUtf8Nfc(c.bytes, out), std::nullopt) << c.bytes;
+    EXPECT_EQ(out, c.expected) << c.bytes;
+  }
+}
+
+TEST(DecodeUtf8NfcTest, ReportsWhereAnIllFormedSequenceBegins) {
+  const struct {
+    std::string bytes;
+    std::size_t offset;
+  } cases[] = {
+      {"ab\xFF"
+       "cd",
+       2},                       // never valid
+      {"\xC3", 0},               // truncated at the end
+      {"x\xC3y", 1},             // truncated before ASCII
+      {"\xC0\x80", 0},           // overlong NUL
+      {"\xE0\x80\xAF", 0},       // overlong "/"
+      {"ok\xED\xA0\x80", 2},     // a surrogate
+      {"a\xF4\x90\x80\x80", 1},  // beyond U+10FFFF
+      {"\xC3\xA4\x80", 2},       // a stray continuation byte
+  };
+  for (const auto& c : cases) {
+    std::u32string out;
+    EXPECT_EQ(DecodeUtf8Nfc(c.bytes, out), c.offset) << "input of " << c.bytes.size() << " bytes";
+  }
+}
+
+TEST(AppendUtf8Test, RoundTripsEveryPlane) {
+  using namespace std::string_literals;
+  const std::u32string text = U"aä€\U0001F600\u0000z"s;
+  std::string bytes = "prefix:";
+  AppendUtf8(text, bytes);
+  ASSERT_TRUE(bytes.starts_with("prefix:"));
+  std::u32string back;
+  EXPECT_EQ(DecodeUtf8Nfc(std::string_view(bytes).substr(7), back), std::nullopt);
+  EXPECT_EQ(back, text);
+}
+
+}  // namespace
+}  // namespace zarnovel

@@ -1,0 +1,37 @@
+#ifndef ZARNOVEL_ENGINE_RANDOM_SOURCE_H_
+#define ZARNOVEL_ENGINE_RANDOM_SOURCE_H_
+
+#include <cstdint>
+#include <random>
+
+namespace zarnovel {
+
+// A seedable pseudo-random source. It is a uniform random bit generator, so it
+// can drive the standard algorithms (std::shuffle) directly.
+//
+// The same seed yields the same sequence of draws on the same build; there is
+// no promise across standard libraries.
+class RandomSource {
+ public:
+  using result_type = std::uint64_t;
+
+  explicit RandomSource(std::uint64_t seed);
+
+  // A source seeded from the system clock, so that every call gives a new
+  // sequence.
+  static RandomSource FromClock();
+
+  // Returns a uniformly distributed value in [0, n-1]. REQUIRES: n > 0.
+  std::uint64_t Below(std::uint64_t n);
+
+  static constexpr result_type min() { return std::mt19937_64::min(); }
+  static constexpr result_type max() { return std::mt19937_64::max(); }
+  result_type operator()() { return engine_(); }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_ENGINE_RANDOM_SOURCE_H_

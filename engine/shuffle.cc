@@ -1,0 +1,110 @@
+#include "engine/shuffle.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zarnovel {
+
+namespace {
+
+void Exchange(std::span<char32_t> s, std::size_t i, std::size_t j, ShuffleState& state) {
+  std::swap(s[i], s[j]);
+  ++state.SwapCount;
+}
+
+}  // namespace
+
+void Swap12(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 0, 1, state); }
+
+void Swap23(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 1, 2, state); }
+
+void Swap13(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 0, 2, state); }
+
+void SwapLastTwo(std::span<char32_t> s, ShuffleState& state) {
+  Exchange(s, s.size() - 2, s.size() - 1, state);
+}
+
+void Shuffle3(std::span<char32_t> s, ShuffleState& state) {
+  switch (state.random.Below(4)) {
+    case 0:
+      Swap23(s, state);
+      break;
+    case 1:
+      Swap12(s, state);
+      break;
+    case 2:
+      Swap13(s, state);
+      Swap12(s, state);
+      break;
+    default:
+      Swap13(s, state);
+      Swap23(s, state);
+      break;
+  }
+}
+
+void Shuffle4(std::span<char32_t> s, ShuffleState& state) {
+  switch (state.random.Below(6)) {
+    case 0:  // c2 c1 c3 c4
+      Swap12(s, state);
+      break;
+    case 1:  // c1, then Shuffle3 of c2 c3 c4
+      Shuffle3(s.subspan(1), state);
+      break;
+    case 2:  // c2 c1 c4 c3
+      Swap12(s.first(2), state);
+      Swap12(s.subspan(2), state);
+      break;
+    case 3:  // c1 c3 c2 c4
+      Swap12(s.subspan(1, 2), state);
+      break;
+    case 4:  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
+      std::swap(s[0], s[3]);
+      ++state.SwapCount;
+      Swap12(s.subspan(1, 2), state);
+      break;
+    default:  // Shuffle3 of c1 c2 c3, then c4
+      Shuffle3(s.first(3), state);
+      break;
+  }
+}
+
+void RandomPermutation(std::span<char32_t> s, ShuffleState& state) {
+  std::shuffle(s.begin(), s.end(), state.random);
+}
+
+void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState& state) {
+  if (s.size() < 3) return;
+  const std::size_t g = std::min(group_size, s.size() - 1);
+  for (std::size_t start = 0; start < s.size(); start += g) {
+    const auto group = s.subspan(start, std::min(g, s.size() - start));
+    if (group.size() >= 2) RandomPermutation(group, state);
+  }
+}
+
+void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state) {
+  switch (s.size()) {
+    case 0:
+    case 1:
+      return;
+    case 2:
+      Swap12(s, state);
+      return;
+    case 3:
+      Shuffle3(s, state);
+      return;
+    case 4:
+      Shuffle4(s, state);
+      break;
+    case 5:
+      Shuffle3(s, state);
+      SwapLastTwo(s, state);
+      break;
+    default:
+      ShuffleInGroups(s, 3, state);
+      break;
+  }
+  if (!with_exceptions) RandomPermutation(s, state);
+}
+
+}  // namespace zarnovel

@@ -1,0 +1,70 @@
+#ifndef ZARNOVEL_ENGINE_SHUFFLE_H_
+#define ZARNOVEL_ENGINE_SHUFFLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/random_source.h"
+
+namespace zarnovel {
+
+// What the shuffles share within one conversion run: the counter of
+// elementary swaps and the random source they draw from. A run owns one, so
+// two runs never disturb each other.
+struct ShuffleState {
+  explicit ShuffleState(RandomSource source) : random(source) {}
+
+  std::uint64_t SwapCount = 0;
+  RandomSource random;
+};
+
+// Every operation rearranges the characters of `s` in place: the result has
+// the same length and the same characters, only in another order. Callers
+// that must keep the original pass a copy. Positions below are 1-based.
+//
+// "Adds n" means: adds n to state.SwapCount, whether or not the exchanged
+// characters differ.
+
+// Exchanges characters 1 and 2. Adds 1. REQUIRES: s.size() >= 2.
+void Swap12(std::span<char32_t> s, ShuffleState& state);
+// Exchanges characters 2 and 3. Adds 1. REQUIRES: s.size() >= 3.
+void Swap23(std::span<char32_t> s, ShuffleState& state);
+// Exchanges characters 1 and 3. Adds 1. REQUIRES: s.size() >= 3.
+void Swap13(std::span<char32_t> s, ShuffleState& state);
+// Exchanges the last two characters. Adds 1. REQUIRES: s.size() >= 2.
+void SwapLastTwo(std::span<char32_t> s, ShuffleState& state);
+
+// Puts characters 1 to 3 into one of four orders, each with probability 1/4:
+// abc -> acb, bac (adds 1) or bca, cab (adds 2). Never abc or cba; characters
+// from position 4 on stay. One draw below 4. REQUIRES: s.size() >= 3.
+void Shuffle3(std::span<char32_t> s, ShuffleState& state);
+
+// Rearranges four characters by one of six rules chosen by a draw below 6;
+// two of the rules call Shuffle3. Outcomes of abcd in 24ths: acbd 6, bacd 5,
+// badc 4, dcba 4, abdc/acdb/adbc/bcad/cabd 1 each; never abcd. Adds 1 or 2.
+// REQUIRES: s.size() == 4.
+void Shuffle4(std::span<char32_t> s, ShuffleState& state);
+
+// A uniformly random arrangement of all characters (the unchanged order
+// included). Adds nothing; makes no draw for fewer than 2 characters.
+void RandomPermutation(std::span<char32_t> s, ShuffleState& state);
+
+// Cuts s from the left into consecutive groups of `group_size` characters
+// (the last may be shorter) and permutes each group by itself, so that no
+// character leaves its group. Fewer than 3 characters stay unchanged; a group
+// size of at least s.size() is reduced to s.size() - 1. Adds nothing.
+// REQUIRES: group_size >= 1.
+void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState& state);
+
+// Shuffles the inner letters of a word (or one piece of them), by length n:
+//   0-1: unchanged; 2: Swap12; 3: Shuffle3; 4: Shuffle4;
+//   5: Shuffle3 of the first three, then SwapLastTwo;
+//   6+: ShuffleInGroups with groups of 3.
+// Without exceptions, a RandomPermutation of the whole follows for n >= 4.
+// Adds to SwapCount exactly when n is 2 to 5 (1 to 3), in both modes.
+void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state);
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_ENGINE_SHUFFLE_H_

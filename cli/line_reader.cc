@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zarnovel {
@@ -49,8 +50,10 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line, LineEnding& ending) {
   for (;;) {
     const std::string_view rest = std::string_view(buffer_).substr(begin_);
-    const std::size_t at = rest.find_first_of("\r\n", scanned_);
-    if (at != std::string_view::npos) {
+    const auto it = std::find_if(rest.begin() + static_cast<std::ptrdiff_t>(scanned_), rest.end(),
+                                 [](char c) { return c == '\n' || c == '\r'; });
+    if (it != rest.end()) {
+      const auto at = static_cast<std::size_t>(it - rest.begin());
       if (rest[at] == '\r' && at + 1 == rest.size() && !at_end_) {
         scanned_ = at;  // a CR at the end of the buffer may be the start of CRLF
         if (!Fill() && error_ != 0) return false;

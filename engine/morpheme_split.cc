@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 namespace zarnovel {
 
@@ -24,29 +23,20 @@ constexpr std::array<std::u32string_view, 49> SplitSuffixes = {
     U"liches", U"lichen", U"ischer", U"isches", U"ischem", U"ischen", U"keiten",
 };
 
-constexpr std::size_t LongestEntry(std::span<const std::u32string_view> list) {
-  std::size_t longest = 0;
-  for (auto entry : list) longest = std::max(longest, entry.size());
-  return longest;
+// Each list with its longest entries first, so that the first match decides
+// (two entries of one length never both match a word).
+constexpr auto LongestFirst(const auto& list) {
+  auto sorted = list;
+  std::ranges::sort(sorted, std::ranges::greater{}, &std::u32string_view::size);
+  return sorted;
 }
 
+constexpr auto kPrefixesLongestFirst = LongestFirst(SplitPrefixes);
+constexpr auto kSuffixesLongestFirst = LongestFirst(SplitSuffixes);
 constexpr std::size_t kLongestAffix =
-    std::max(LongestEntry(SplitPrefixes), LongestEntry(SplitSuffixes));
+    std::max(kPrefixesLongestFirst.front().size(), kSuffixesLongestFirst.front().size());
 
 constexpr char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 0x20 : c; }
-
-// The length of the longest entry that matches `edge`, or 0.
-std::size_t LongestMatch(std::span<const std::u32string_view> list, std::u32string_view edge,
-                         bool at_end) {
-  std::size_t best = 0;
-  for (auto entry : list) {
-    if (entry.size() <= best || entry.size() > edge.size()) continue;
-    const auto part =
-        at_end ? edge.substr(edge.size() - entry.size()) : edge.substr(0, entry.size());
-    if (part == entry) best = entry.size();
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -58,11 +48,13 @@ std::size_t FindMorphemeSplit(std::u32string_view word) {
   std::ranges::transform(word.substr(0, edge_size), head.begin(), LowerAscii);
   std::ranges::transform(word.substr(word.size() - edge_size), tail.begin(), LowerAscii);
 
-  if (const auto k = LongestMatch(SplitSuffixes, {tail.data(), edge_size}, true); k > 0) {
-    return word.size() - k;
+  const std::u32string_view lower_head(head.data(), edge_size);
+  const std::u32string_view lower_tail(tail.data(), edge_size);
+  for (auto suffix : kSuffixesLongestFirst) {
+    if (lower_tail.ends_with(suffix)) return word.size() - suffix.size();
   }
-  if (const auto k = LongestMatch(SplitPrefixes, {head.data(), edge_size}, false); k > 0) {
-    return k + 1;
+  for (auto prefix : kPrefixesLongestFirst) {
+    if (lower_head.starts_with(prefix)) return prefix.size() + 1;
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 namespace zarnovel {
 namespace {
 
+using testing::SameCharacters;
 using testing::Utf8;
 
 std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std::uint64_t seed,
@@ -18,12 +19,6 @@ std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std:
   auto result = RunConversion(std::vector{line}, with_exceptions, seed);
   if (counts != nullptr) *counts = result;
   return result.lines.at(0);
-}
-
-bool SameCharacters(std::u32string a, std::u32string b) {
-  std::ranges::sort(a);
-  std::ranges::sort(b);
-  return a == b;
 }
 
 // Lines whose output does not depend on the random draws.

@@ -20,10 +20,11 @@ using testing::Utf8;
 
 std::u32string RandomLine(std::mt19937_64& rng) {
   static const std::vector<std::u32string> pieces = {
-      U"a",      U"e",      U"n",         U"r",   U"ä",      U"ß",     U"Ü",    U"ł",   U"λ",
-      U"😀",      U"1",      U"7",         U" ",   U" ",      U" ",     U"\t",   U",",   U".",
-      U"-",      U"(",      U")",         U"\"",  U"=",      U"#",     U"§",    U"´",   U"'",
-      U"\u0000", U"Berlin", U"Anna-Lena", U"ung", U"lichen", U"unter", U"über", U"Köln"};
+      U"a",      U"e",         U"n",   U"r",      U"ä",     U"ß",    U"Ü",
+      U"ł",      U"λ",         U"😀",   U"1",      U"7",     U" ",    U" ",
+      U" ",      U"\t",        U",",   U".",      U"-",     U"(",    U")",
+      U"\"",     U"=",         U"#",   U"§",      U"´",     U"'",    std::u32string(1, U'\0'),
+      U"Berlin", U"Anna-Lena", U"ung", U"lichen", U"unter", U"über", U"Köln"};
   std::uniform_int_distribution<std::size_t> length(0, 60);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::u32string line;

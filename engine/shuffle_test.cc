@@ -14,6 +14,7 @@
 namespace zarnovel {
 namespace {
 
+using testing::SameCharacters;
 using testing::Utf8;
 using Op = std::function<void(std::span<char32_t>, ShuffleState&)>;
 
@@ -40,12 +41,6 @@ std::map<std::u32string, int> Tally(const Op& op, const std::u32string& input, i
 bool NearProbability(int count, int trials, double p) {
   const double expected = trials * p;
   return std::abs(count - expected) <= 5 * std::sqrt(expected * (1 - p));
-}
-
-bool SameCharacters(std::u32string a, std::u32string b) {
-  std::ranges::sort(a);
-  std::ranges::sort(b);
-  return a == b;
 }
 
 TEST(ElementarySwapTest, ExchangesFixedPositionsAndCountsEverySwap) {

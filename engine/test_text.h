@@ -1,6 +1,7 @@
 #ifndef ZARNOVEL_ENGINE_TEST_TEXT_H_
 #define ZARNOVEL_ENGINE_TEST_TEXT_H_
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ inline std::string Utf8(std::u32string_view text) {
     }
   }
   return out;
+}
+
+// True when both hold the same characters, in any order.
+inline bool SameCharacters(std::u32string a, std::u32string b) {
+  std::ranges::sort(a);
+  std::ranges::sort(b);
+  return a == b;
 }
 
 }  // namespace zarnovel::testing

@@ -119,6 +119,15 @@ TEST(RunConversionTest, PrefixAndSuffixPiecesAreShuffledSeparatelyWithExceptions
   }
 }
 
+TEST(RunConversionTest, FiveLetterWordsAreShuffledWholeDespiteABoundary) {
+  // "unter" has its boundary after "un", but only longer words are divided.
+  bool last_inner_moved = false;
+  for (std::uint64_t seed = 0; seed < 40; ++seed) {
+    last_inner_moved |= ConvertOne(U"unter", true, seed)[3] != U'e';
+  }
+  EXPECT_TRUE(last_inner_moved);
+}
+
 TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
   std::u32string line;
   for (int i = 0; i < 200; ++i) line += U"Da ist es. ";

@@ -205,6 +205,16 @@ TEST(ShuffleInnerTest, FiveWithExceptionsIsShuffle3ThenLastTwoExchanged) {
   EXPECT_EQ(counts.size(), 4u);
 }
 
+TEST(ShuffleInnerTest, SixOrMoreWithExceptionsStayInBlocksOfThree) {
+  const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, true, st); }, U"abcdefg", 2000);
+  for (const auto& [text, n] : counts) {
+    EXPECT_TRUE(SameCharacters(text.substr(0, 3), U"abc")) << Utf8(text);
+    EXPECT_TRUE(SameCharacters(text.substr(3, 3), U"def")) << Utf8(text);
+    EXPECT_EQ(text[6], U'g') << "a single last character stays last: " << Utf8(text);
+  }
+  EXPECT_EQ(counts.size(), 36u);
+}
+
 TEST(ShuffleInnerTest, WithoutExceptionsAnyOrderIncludingTheUnchangedOne) {
   const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, false, st); }, U"abcd", 24000);
   EXPECT_EQ(counts.size(), 24u);

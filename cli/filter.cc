@@ -24,31 +24,40 @@ void Complain(const std::string& what) { std::fprintf(stderr, "zarnovel-cli: %s\
 
 std::string DisplayName(const std::string& file) { return file == "-" ? "Standardeingabe" : file; }
 
-std::string ReadProblem(int error) {
+std::string ErrorText(int error) {
   switch (error) {
     case ENOENT:
       return "Datei nicht gefunden";
     case EACCES:
     case EPERM:
-      return "keine Leseberechtigung";
+      return "keine Berechtigung";
     case EISDIR:
       return "ist ein Verzeichnis";
+    case ENOSPC:
+      return "kein Platz mehr auf dem Gerät";
+    case EIO:
+      return "Ein-/Ausgabefehler";
     default:
-      return std::string("kann nicht gelesen werden (") + std::strerror(error) + ")";
+      return std::strerror(error);
   }
 }
 
-// Buffers standard output. A closed pipe ends the program quietly, as
+// Buffers standard output, line by line when it is a terminal so that typed
+// lines are answered at once. A closed pipe ends the program quietly, as
 // SIGPIPE would; any other write error is reported.
 class Output {
  public:
+  Output() : line_buffered_(::isatty(STDOUT_FILENO) == 1) {}
   ~Output() { Flush(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
-  void Append(std::string_view bytes) {
-    buffer_ += bytes;
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
   std::string& buffer() { return buffer_; }
+
+  void EndLine(LineEnding ending) {
+    buffer_ += EndingBytes(ending);
+    if (line_buffered_ || buffer_.size() >= kFlushSize) Flush();
+  }
 
   void Flush() {
     std::string_view rest = buffer_;
@@ -56,7 +65,7 @@ class Output {
       const ssize_t put = ::write(STDOUT_FILENO, rest.data(), rest.size());
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) {
-        if (errno != EPIPE) Complain(std::string("Schreibfehler: ") + std::strerror(errno));
+        if (errno != EPIPE) Complain("Schreibfehler: " + ErrorText(errno));
         std::_Exit(1);
       }
       rest.remove_prefix(static_cast<std::size_t>(put));
@@ -66,82 +75,87 @@ class Output {
 
  private:
   std::string buffer_;
+  bool line_buffered_;
 };
+
+// A named input, opened for reading; "-" is standard input, left open.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& name)
+      : owned_(name != "-"), fd_(owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : 0) {
+    struct stat info {};
+    if (fd_ < 0) {
+      error_ = errno;
+    } else if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+      error_ = EISDIR;
+    }
+  }
+  ~InputFile() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int fd() const { return fd_; }
+  int error() const { return error_; }  // why it cannot be read, or 0
+
+ private:
+  bool owned_;
+  int fd_;
+  int error_ = 0;
+};
+
+enum class Outcome { kConverted, kUnreadable, kInvalidText };
 
 class Filter {
  public:
   explicit Filter(const FilterOptions& options) : run_(options.with_exceptions, options.seed) {}
 
-  // Converts one input. Returns false when the run must stop.
-  bool ConvertFile(const std::string& file, int& status) {
-    const bool is_stdin = file == "-";
-    const int fd = is_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      Complain(DisplayName(file) + ": " + ReadProblem(errno));
-      status = 1;
-      return true;
+  Outcome ConvertFile(const std::string& file) {
+    const InputFile input(file);
+    if (input.error() != 0) {
+      Complain(DisplayName(file) + ": " + ErrorText(input.error()));
+      return Outcome::kUnreadable;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      Complain(DisplayName(file) + ": " + ReadProblem(EISDIR));
-      status = 1;
-    } else {
-      const bool ok = ConvertLines(fd, DisplayName(file), status);
-      if (!ok) {
-        if (!is_stdin) ::close(fd);
-        return false;
-      }
-    }
-    if (!is_stdin) ::close(fd);
-    return true;
-  }
-
-  void Finish(bool statistics) {
-    out_.Flush();
-    if (statistics) {
-      std::string line;
-      AppendUtf8(StatusLine(run_.WordCount(), run_.UnchangedCount()), line);
-      std::fprintf(stderr, "%s\n", line.c_str());
-    }
-  }
-
- private:
-  bool ConvertLines(int fd, const std::string& name, int& status) {
-    LineReader reader(fd);
+    LineReader reader(input.fd());
     std::string_view line;
     LineEnding ending;
-    std::uint64_t number = 0;
-    while (reader.Next(line, ending)) {
-      ++number;
+    for (std::uint64_t number = 1; reader.Next(line, ending); ++number) {
       const char* const line_start = line.data();
       // A break that the previous file lacked keeps its last line apart.
-      if (missing_break_) out_.Append("\n");
-      missing_break_ = false;
+      if (missing_break_) out_.buffer() += '\n';
       if (number == 1 && line.starts_with(kBom)) {
-        out_.Append(kBom);
+        out_.buffer() += kBom;
         line.remove_prefix(kBom.size());
       }
       if (const auto bad = DecodeUtf8Nfc(line, source_)) {
         out_.Flush();
         const auto offset =
             reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
-        Complain(name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
+        Complain(DisplayName(file) + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
                  std::to_string(offset) + ": ungültiges UTF-8");
-        status = 1;
-        return false;
+        return Outcome::kInvalidText;
       }
       run_.ConvertLine(source_, converted_);
       AppendUtf8(converted_, out_.buffer());
-      out_.Append(EndingBytes(ending));
+      out_.EndLine(ending);
       missing_break_ = ending == LineEnding::kNone;
     }
     if (reader.error() != 0) {
-      Complain(name + ": " + ReadProblem(reader.error()));
-      status = 1;
+      Complain(DisplayName(file) + ": " + ErrorText(reader.error()));
+      return Outcome::kUnreadable;
     }
-    return true;
+    return Outcome::kConverted;
   }
 
+  void PrintStatistics() {
+    out_.Flush();
+    std::string line;
+    AppendUtf8(StatusLine(run_.WordCount(), run_.UnchangedCount()), line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+ private:
   ConversionRun run_;
   Output out_;
   std::u32string source_;
@@ -156,12 +170,17 @@ int RunFilter(const FilterOptions& options) {
   int status = 0;
   const std::vector<std::string> stdin_only = {"-"};
   for (const auto& file : options.files.empty() ? stdin_only : options.files) {
-    if (!filter.ConvertFile(file, status)) {
-      filter.Finish(false);
-      return status;
+    switch (filter.ConvertFile(file)) {
+      case Outcome::kConverted:
+        break;
+      case Outcome::kUnreadable:
+        status = 1;
+        break;
+      case Outcome::kInvalidText:
+        return 1;
     }
   }
-  filter.Finish(options.statistics);
+  if (options.statistics) filter.PrintStatistics();
   return status;
 }
 

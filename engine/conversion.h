@@ -76,6 +76,7 @@ class ConversionRun {
   // Converts one source line into `output` (replacing its contents): every
   // token behind a single space, its marks and its first and last letter in
   // place, its inner letters shuffled by the exception rules.
+  // REQUIRES: `line` does not view `output`.
   void ConvertLine(std::u32string_view line, std::u32string& output);
 
   // Tokens handled so far, and those among them during which no elementary

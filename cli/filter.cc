@@ -82,7 +82,8 @@ class Output {
 class InputFile {
  public:
   explicit InputFile(const std::string& name)
-      : owned_(name != "-"), fd_(owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : 0) {
+      : owned_(name != "-"),
+        fd_(owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO) {
     struct stat info {};
     if (fd_ < 0) {
       error_ = errno;
@@ -112,9 +113,10 @@ class Filter {
   explicit Filter(const FilterOptions& options) : run_(options.with_exceptions, options.seed) {}
 
   Outcome ConvertFile(const std::string& file) {
+    const std::string name = DisplayName(file);
     const InputFile input(file);
     if (input.error() != 0) {
-      Complain(DisplayName(file) + ": " + ErrorText(input.error()));
+      Complain(name + ": " + ErrorText(input.error()));
       return Outcome::kUnreadable;
     }
     LineReader reader(input.fd());
@@ -132,7 +134,7 @@ class Filter {
         out_.Flush();
         const auto offset =
             reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
-        Complain(DisplayName(file) + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
+        Complain(name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
                  std::to_string(offset) + ": ungültiges UTF-8");
         return Outcome::kInvalidText;
       }
@@ -142,7 +144,7 @@ class Filter {
       missing_break_ = ending == LineEnding::kNone;
     }
     if (reader.error() != 0) {
-      Complain(DisplayName(file) + ": " + ErrorText(reader.error()));
+      Complain(name + ": " + ErrorText(reader.error()));
       return Outcome::kUnreadable;
     }
     return Outcome::kConverted;

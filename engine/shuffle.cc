@@ -59,8 +59,7 @@ void Shuffle4(std::span<char32_t> s, ShuffleState& state) {
       Swap12(s.subspan(1, 2), state);
       break;
     case 4:  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
-      std::swap(s[0], s[3]);
-      ++state.SwapCount;
+      Exchange(s, 0, 3, state);
       Swap12(s.subspan(1, 2), state);
       break;
     default:  // Shuffle3 of c1 c2 c3, then c4

@@ -1,0 +1,401 @@
+#include "ui/form1.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTranslator>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/conversion.h"
+#include "ui/instruction_text.h"
+
+namespace zarnovel {
+namespace {
+
+constexpr QColor Navy(0, 0, 128);
+constexpr QColor Silver(192, 192, 192);
+constexpr QColor Cream(255, 251, 240);
+constexpr QColor Lime(0, 255, 0);
+constexpr QColor Blue(0, 0, 255);
+constexpr QColor White(255, 255, 255);
+constexpr QColor Black(0, 0, 0);
+
+struct Section {
+  QStringView text;
+  int width;
+};
+
+// The command bar, left to right.
+constexpr std::array<Section, 6> Sections = {{
+    {u"Beenden", 120},
+    {u"Hilfe", 120},
+    {u"Einfügen aus Zwischenablage", 210},
+    {u"Kopieren in Zwischenablage", 210},
+    {u"Löschen oben", 120},
+    {u"Löschen unten", 120},
+}};
+
+// The status bar's panels, left to right; a width of 0 takes the rest.
+constexpr std::array<Section, 4> StatusPanels = {{
+    {u" Buchstabensalat", 122},
+    {u" V 1.7a", 50},
+    {u" 12/2008", 50},
+    {u"", 0},
+}};
+
+// The original fonts where they are installed, otherwise Liberation Sans and
+// Liberation Serif, which keep their metrics and so wrap text at nearly the
+// same places.
+QFont SansFont(int pixels, bool bold = false) {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QFont SerifFont(int pixels) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+  font.setPixelSize(pixels);
+  return font;
+}
+
+void SetColor(QWidget& widget, QPalette::ColorRole role, QColor color) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, color);
+  widget.setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, QColor color) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  SetColor(*label, QPalette::WindowText, color);
+  return label;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& text, QRect geometry) {
+  auto* button = new QRadioButton(text, parent);
+  button->setFont(SansFont(11));
+  SetColor(*button, QPalette::WindowText, Silver);
+  button->setGeometry(geometry);
+  return button;
+}
+
+QFrame* MakePanel(QWidget* parent, QRect geometry) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  panel->setAutoFillBackground(true);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
+QPlainTextEdit* MakeTextArea(QFrame* panel, int height, QColor text_color,
+                             const QString& accessible_name) {
+  auto* area = new QPlainTextEdit(panel);
+  area->setGeometry(3, 3, 874, height);
+  area->setFont(SerifFont(15));
+  QPalette palette = area->palette();
+  palette.setColor(QPalette::Base, Cream);
+  palette.setColor(QPalette::Text, text_color);
+  area->setPalette(palette);
+  area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->setTabChangesFocus(true);
+  area->setAccessibleName(accessible_name);
+  return area;
+}
+
+// The rows of `area` as it shows them: a paragraph wrapped over three rows
+// gives three lines. An empty last row after the final line break is not a
+// line, so an empty area has none. Each row goes to the engine in NFC.
+std::vector<std::u32string> DisplayedLines(const QPlainTextEdit& area) {
+  std::vector<std::u32string> lines;
+  const QTextDocument& document = *area.document();
+  QAbstractTextDocumentLayout& layout = *document.documentLayout();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (!block.next().isValid() && block.length() == 1) break;
+    layout.blockBoundingRect(block);  // lays out a block that was never shown
+    const QTextLayout& rows = *block.layout();
+    const QString text = block.text();
+    for (int i = 0; i < rows.lineCount(); ++i) {
+      const QTextLine row = rows.lineAt(i);
+      lines.push_back(
+          text.mid(row.textStart(), row.textLength()).normalized(QString::NormalizationForm_C)
+              .toStdU32String());
+    }
+  }
+  return lines;
+}
+
+// The whole text of a document as the user sees it, each paragraph followed by
+// "\n" except an unterminated last one. Unlike toPlainText(), this keeps
+// non-breaking spaces.
+QString WholeText(const QTextDocument& document) {
+  QString text = document.toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return text;
+}
+
+}  // namespace
+
+void InstallGermanToolkitTexts(QApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral("qtbase_de"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png")));
+  setFixedSize(901, 692);
+  if (const QScreen* display = screen()) {
+    move(display->availableGeometry().center() - rect().center());
+  }
+
+  ButtonKonvert = new QPushButton(QStringLiteral("V         Konvert        V"), this);
+  ButtonKonvert->setGeometry(312, 328, 201, 33);
+  ButtonKonvert->setFont(SansFont(16, true));
+  ButtonKonvert->setAutoDefault(false);
+  connect(ButtonKonvert, &QPushButton::clicked, this, &TForm1::ButtonKonvertClick);
+
+  Label1 = MakeLabel(this, QString(), SansFont(11), White);
+  Label1->setGeometry(424, 640, 393, 13);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setAccessibleDescription(QStringLiteral("Statuszeile"));
+
+  Label7 = MakeLabel(this, QStringLiteral("Texteingabe:"), SansFont(19), Silver);
+  Label7->move(64, 34);
+  Label7->adjustSize();
+
+  Label8 = MakeLabel(this, QStringLiteral("Permutierter Text"), SansFont(19), Silver);
+  Label8->move(64, 344);
+  Label8->adjustSize();
+
+  RBcontr = MakeRadioButton(this, QStringLiteral("mit Ausnahmen"), QRect(12, 628, 109, 17));
+  RBuncont = MakeRadioButton(this, QStringLiteral("ohne Ausnahmen"), QRect(12, 644, 109, 19));
+  RBcontr->setChecked(true);
+
+  HeaderControl1 = new QHeaderView(Qt::Horizontal, this);
+  auto* commands = new QStandardItemModel(0, static_cast<int>(Sections.size()), HeaderControl1);
+  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
+    commands->setHeaderData(i, Qt::Horizontal, Sections[i].text.toString());
+  }
+  HeaderControl1->setModel(commands);
+  HeaderControl1->setGeometry(0, 0, 901, 32);
+  HeaderControl1->setFont(SansFont(13));
+  HeaderControl1->setDefaultAlignment(Qt::AlignCenter);
+  HeaderControl1->setSectionsClickable(true);
+  HeaderControl1->setSectionsMovable(false);
+  HeaderControl1->setHighlightSections(false);
+  HeaderControl1->setStretchLastSection(false);
+  HeaderControl1->setMinimumSectionSize(0);
+  HeaderControl1->setSectionResizeMode(QHeaderView::Fixed);
+  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
+    HeaderControl1->resizeSection(i, Sections[i].width);
+  }
+  HeaderControl1->setFocusPolicy(Qt::NoFocus);
+  HeaderControl1->setAccessibleName(QStringLiteral("Befehle"));
+  connect(HeaderControl1, &QHeaderView::sectionClicked, this,
+          &TForm1::HeaderControl1SectionClick);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setGeometry(0, 673, 901, 19);
+  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setAutoFillBackground(true);
+  StatusBar1->setPalette(QApplication::palette(StatusBar1));
+  StatusBar1->setFont(SansFont(11));
+  StatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
+  for (const Section& panel : StatusPanels) {
+    auto* text = new QLabel(panel.text.toString(), StatusBar1);
+    if (panel.width > 0) {
+      text->setFixedWidth(panel.width);
+      StatusBar1->addWidget(text);
+    } else {
+      StatusBar1->addWidget(text, 1);
+    }
+  }
+
+  PanelDestination = MakePanel(this, QRect(8, 376, 880, 250));
+  MemoDestination = MakeTextArea(PanelDestination, 244, Black,
+                                 QStringLiteral("Permutierter Text"));
+  MemoDestination->setReadOnly(true);
+  MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+  MemoDestination->setFocusPolicy(Qt::StrongFocus);
+
+  PanelSource = MakePanel(this, QRect(8, 64, 880, 250));
+  MemoSource = MakeTextArea(PanelSource, 243, Navy, QStringLiteral("Texteingabe"));
+
+  ButtonKonvert->setObjectName(QStringLiteral("ButtonKonvert"));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label7->setObjectName(QStringLiteral("Label7"));
+  Label8->setObjectName(QStringLiteral("Label8"));
+  RBcontr->setObjectName(QStringLiteral("RBcontr"));
+  RBuncont->setObjectName(QStringLiteral("RBuncont"));
+  HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  PanelDestination->setObjectName(QStringLiteral("PanelDestination"));
+  MemoDestination->setObjectName(QStringLiteral("MemoDestination"));
+  PanelSource->setObjectName(QStringLiteral("PanelSource"));
+  MemoSource->setObjectName(QStringLiteral("MemoSource"));
+
+  // Tab visits the button, the selected mode, the output area and the input
+  // area; the exclusive radio group lets Tab stop only at its checked button.
+  setTabOrder(ButtonKonvert, RBcontr);
+  setTabOrder(RBcontr, RBuncont);
+  setTabOrder(RBuncont, MemoDestination);
+  setTabOrder(MemoDestination, MemoSource);
+
+  MemoSource->installEventFilter(this);
+  MemoDestination->installEventFilter(this);
+
+  FormCreate();
+}
+
+void TForm1::FormCreate() {
+  ShowInstructions();
+  MemoSource->document()->clearUndoRedoStacks();
+  FirstShow = true;
+}
+
+void TForm1::FormShow() {
+  if (!FirstShow) return;
+  FirstShow = false;
+  MemoSource->setFocus();
+  SetInputCue();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+void TForm1::paintEvent(QPaintEvent* /*event*/) {
+  QPainter(this).fillRect(rect(), Navy);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Only focus that moves inside the window counts: returning to the window
+  // or closing a context menu does not change the cue.
+  if (event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == MemoSource) MemoSourceEnter();
+      if (watched == MemoDestination) MemoDestinationEnter();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::MemoSourceEnter() { SetInputCue(); }
+
+void TForm1::MemoDestinationEnter() { SetOutputCue(); }
+
+void TForm1::SetInputCue() {
+  SetColor(*PanelSource, QPalette::Window, Lime);
+  SetColor(*PanelDestination, QPalette::Window, Blue);
+}
+
+void TForm1::SetOutputCue() {
+  SetColor(*PanelSource, QPalette::Window, Blue);
+  SetColor(*PanelDestination, QPalette::Window, Lime);
+}
+
+void TForm1::ButtonKonvertClick() {
+  Label1->clear();
+  Label1->repaint();
+
+  const ConversionResult result =
+      RunConversion(DisplayedLines(*MemoSource), RBcontr->isChecked());
+  QString output;
+  for (const std::u32string& line : result.lines) {
+    output += QString::fromStdU32String(line);
+    output += u'\n';
+  }
+  MemoDestination->setPlainText(output);
+
+  if (result.WordCount == 0) return;
+  Label1->setText(QString::fromStdU32String(StatusLine(result.WordCount, result.UnchangedCount)));
+  SetOutputCue();
+}
+
+// Finds the command by the clicked section's text, as the bar's sections may
+// be reordered or renamed without touching the commands.
+void TForm1::HeaderControl1SectionClick(int logical_index) {
+  const QString clicked =
+      HeaderControl1->model()->headerData(logical_index, Qt::Horizontal).toString();
+  if (clicked == Sections[0].text) {
+    QCoreApplication::quit();
+  }
+  if (clicked == Sections[1].text) {
+    ShowInstructions();
+  }
+  if (clicked == Sections[4].text) {
+    ReplaceSourceText(QString());
+    SetInputCue();
+  }
+  if (clicked == Sections[5].text) {
+    MemoDestination->clear();
+    SetOutputCue();
+    Label1->clear();
+  }
+  if (clicked == Sections[2].text) {
+    ReplaceSourceText(QGuiApplication::clipboard()->text());
+    SetInputCue();
+  }
+  if (clicked == Sections[3].text) {
+    MemoDestination->selectAll();
+    const QString text = WholeText(*MemoDestination->document());
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    SetOutputCue();
+  }
+}
+
+void TForm1::ShowInstructions() {
+  QString text;
+  for (QStringView line : InstructionText) {
+    text += line;
+    text += u'\n';
+  }
+  ReplaceSourceText(text);
+}
+
+// Replaces the whole input text as one edit, so that Ctrl+Z brings the
+// user's text back.
+void TForm1::ReplaceSourceText(const QString& text) {
+  QTextCursor cursor = MemoSource->textCursor();
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  cursor.movePosition(QTextCursor::Start);
+  MemoSource->setTextCursor(cursor);
+}
+
+}  // namespace zarnovel

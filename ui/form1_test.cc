@@ -1,0 +1,423 @@
+// Drives the real window on an X server (Xvfb): mouse clicks on the command
+// bar and the button, keys into the text areas, pixels of the colour frames,
+// and the X clipboard as another program (xclip) sees it.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "ui/form1.h"
+
+using zarnovel::TForm1;
+
+namespace {
+
+enum class Cue { Input, Output };
+
+const QColor Lime(0, 255, 0);
+const QColor Blue(0, 0, 255);
+
+// The text of a document with "\n" between paragraphs, nothing converted.
+QString WholeText(const QPlainTextEdit& area) {
+  QString text = area.document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return text;
+}
+
+QStringList Paragraphs(const QPlainTextEdit& area) {
+  QStringList paragraphs = WholeText(area).split(u'\n');
+  if (paragraphs.last().isEmpty()) paragraphs.removeLast();
+  return paragraphs;
+}
+
+// The non-blank characters of a text, sorted: what scrambling must keep.
+QString Letters(const QString& text) {
+  QString letters;
+  for (QChar c : text) {
+    if (!c.isSpace()) letters += c;
+  }
+  std::sort(letters.begin(), letters.end());
+  return letters;
+}
+
+QString ReadInstructionsFile() {
+  QFile file(QStringLiteral(ZARNOVEL_INSTRUCTIONS_FILE));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+// Runs xclip to completion while the event loop keeps going, so that this
+// process can serve the clipboard it owns. Returns its standard output.
+QByteArray RunXclip(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess xclip;
+  xclip.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard"} + arguments);
+  if (!xclip.waitForStarted()) return "xclip did not start";
+  xclip.write(input);
+  xclip.closeWriteChannel();
+  if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
+    xclip.kill();
+    return "xclip timed out";
+  }
+  return xclip.readAllStandardOutput();
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename Widget>
+  Widget& Control(const char* name) {
+    auto* control = form->findChild<Widget*>(QString::fromLatin1(name));
+    if (control == nullptr) qFatal("no control %s", name);
+    return *control;
+  }
+  QPlainTextEdit& MemoSource() { return Control<QPlainTextEdit>("MemoSource"); }
+  QPlainTextEdit& MemoDestination() { return Control<QPlainTextEdit>("MemoDestination"); }
+  QLabel& Label1() { return Control<QLabel>("Label1"); }
+
+  void ClickSection(const QString& text) {
+    auto& header = Control<QHeaderView>("HeaderControl1");
+    for (int i = 0; i < header.count(); ++i) {
+      if (header.model()->headerData(i, Qt::Horizontal).toString() == text) {
+        const QPoint centre(header.sectionViewportPosition(i) + header.sectionSize(i) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, centre);
+        return;
+      }
+    }
+    QFAIL(qPrintable("no section " + text));
+  }
+  void Konvert() { QTest::mouseClick(&Control<QPushButton>("ButtonKonvert"), Qt::LeftButton); }
+  void ClickInto(QPlainTextEdit& area) {
+    QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  }
+  void TypeSource(const QString& text) {
+    ClickInto(MemoSource());
+    MemoSource().selectAll();
+    QTest::keyClicks(&MemoSource(), text);
+  }
+
+  // The colour of a panel's frame, read from the window's pixels just inside
+  // the bevel on the left edge.
+  QColor FrameColour(const char* panel) {
+    const QRect geometry = Control<QWidget>(panel).geometry();
+    return form->grab().toImage().pixelColor(geometry.left() + 2, geometry.center().y());
+  }
+  Cue CurrentCue() {
+    const QColor source = FrameColour("PanelSource");
+    const QColor destination = FrameColour("PanelDestination");
+    if (source == Lime && destination == Blue) return Cue::Input;
+    if (source == Blue && destination == Lime) return Cue::Output;
+    qWarning() << "no cue: source" << source << "destination" << destination;
+    return Cue(-1);
+  }
+  void SetCue(Cue cue) {
+    ClickInto(cue == Cue::Input ? MemoSource() : MemoDestination());
+    QCOMPARE(CurrentCue(), cue);
+  }
+
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void initTestCase() { zarnovel::InstallGermanToolkitTexts(*qApp); }
+
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    // Xvfb runs no window manager, so the window asks for the focus itself.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  void cleanup() { form.reset(); }
+
+  void startsWithInstructionsAndInputCue() {
+    const QString instructions = ReadInstructionsFile();
+    QVERIFY(!instructions.isEmpty());
+    QCOMPARE(WholeText(MemoSource()), instructions);
+    QVERIFY(WholeText(MemoDestination()).isEmpty());
+    QVERIFY(Label1().text().isEmpty());
+    QVERIFY(Control<QRadioButton>("RBcontr").isChecked());
+    QVERIFY(!Control<QRadioButton>("RBuncont").isChecked());
+    QCOMPARE(QApplication::focusWidget(), &MemoSource());
+    QCOMPARE(CurrentCue(), Cue::Input);
+    // The starting text is not an edit the user can undo.
+    QVERIFY(!MemoSource().document()->isUndoAvailable());
+  }
+
+  void windowHasItsFixedSizeTitleAndTexts() {
+    QCOMPARE(form->size(), QSize(901, 692));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->windowTitle(), QStringLiteral("   Zarnovel  -  Fimbratsch"));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Control<QPushButton>("ButtonKonvert").text(),
+             QStringLiteral("V         Konvert        V"));
+    QStringList panels;
+    for (QLabel* panel : Control<QStatusBar>("StatusBar1").findChildren<QLabel*>()) {
+      panels << panel->text();
+    }
+    QCOMPARE(panels.mid(1), (QStringList{" V 1.7a", " 12/2008", ""}));
+    for (const char* area : {"MemoSource", "MemoDestination"}) {
+      const QString family = QFontInfo(Control<QPlainTextEdit>(area).font()).family();
+      QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
+    }
+  }
+
+  void everyControlHasAnAccessibleName() {
+    for (const char* name : {"ButtonKonvert", "Label7", "Label8", "RBcontr", "RBuncont",
+                             "HeaderControl1", "StatusBar1", "MemoSource", "MemoDestination"}) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
+          form->findChild<QWidget*>(QString::fromLatin1(name)));
+      QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(&MemoSource())->text(QAccessible::Name),
+             QStringLiteral("Texteingabe"));
+  }
+
+  void konvertSendsEveryDisplayedRowAndReportsTheCounts() {
+    Konvert();
+    const QStringList output = Paragraphs(MemoDestination());
+    const QStringList input = Paragraphs(MemoSource());
+    // The long second line is wrapped in the area and comes back as rows.
+    QVERIFY2(output.size() > input.size(), qPrintable(WholeText(MemoDestination())));
+    // Each input paragraph's letters reappear, in order, spread over its rows;
+    // a paragraph of one space comes back as one empty line.
+    qsizetype row = 0;
+    for (const QString& paragraph : input) {
+      QString rows;
+      while (row < output.size() && Letters(rows) != Letters(paragraph)) rows += output[row++];
+      QVERIFY2(Letters(rows) == Letters(paragraph), qPrintable(paragraph));
+      if (paragraph == " ") QCOMPARE(rows, QString());
+    }
+    QCOMPARE(row, output.size());
+    QVERIFY(WholeText(MemoDestination()).endsWith(u'\n'));
+
+    static const QRegularExpression status(
+        QStringLiteral("^117 Wörter   -  (\\d+) Wörter ohne Vertauschungen$"));
+    const QRegularExpressionMatch match = status.match(Label1().text());
+    QVERIFY2(match.hasMatch(), qPrintable(Label1().text()));
+    QVERIFY(match.captured(1).toInt() < 117);
+    QCOMPARE(CurrentCue(), Cue::Output);
+  }
+
+  void konvertAgainGivesANewVariantAndNeverAccumulates() {
+    Konvert();
+    const QString first = WholeText(MemoDestination());
+    Konvert();
+    const QString second = WholeText(MemoDestination());
+    QVERIFY(first != second);
+    QCOMPARE(Paragraphs(MemoDestination()).size(), first.count(u'\n'));
+    QVERIFY(Label1().text().startsWith(QStringLiteral("117 Wörter")));
+  }
+
+  void konvertConvertsRowsScrolledOutOfView() {
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("Eine Zeile %1\n").arg(i);
+    MemoSource().setPlainText(text);
+    Konvert();
+    const QStringList output = Paragraphs(MemoDestination());
+    QCOMPARE(output.size(), 300);
+    QCOMPARE(Letters(output.last()), Letters(QStringLiteral("Eine Zeile 299")));
+    QCOMPARE(Label1().text().section(u' ', 0, 0), QStringLiteral("900"));
+  }
+
+  void konvertWithoutWordsLeavesLabelAndCue_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("empty area") << QString() << QString();
+    QTest::newRow("blank lines") << QStringLiteral(" \n\t\n") << QStringLiteral("\n\n");
+  }
+  void konvertWithoutWordsLeavesLabelAndCue() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    Konvert();
+    const QString status = Label1().text();
+    SetCue(Cue::Input);
+    MemoSource().setPlainText(input);
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()), output);
+    QVERIFY(Label1().text().isEmpty());
+    QVERIFY(!status.isEmpty());
+    QCOMPARE(CurrentCue(), Cue::Input);
+  }
+
+  void modeWithoutExceptionsReachesTheEngine() {
+    const QString numbers = QStringLiteral("1234567890 ").repeated(8).trimmed() + "\n";
+    MemoSource().setPlainText(numbers);
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()), numbers);
+    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
+    QVERIFY(!Control<QRadioButton>("RBcontr").isChecked());
+    Konvert();
+    QVERIFY(WholeText(MemoDestination()) != numbers);
+    QCOMPARE(Letters(WholeText(MemoDestination())), Letters(numbers));
+  }
+
+  void inputIsNormalisedBeforeTheEngineSeesIt() {
+    // A decomposed "ö" is one letter, so the name is recognised and kept.
+    MemoSource().setPlainText(QStringLiteral("Ko\u0308ln Ko\u0308ln\n"));
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()), QStringLiteral("K\u00f6ln K\u00f6ln\n"));
+  }
+
+  void commandsChangeOnlyWhatTheyShould_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("cueBefore");
+    QTest::addColumn<int>("cueAfter");
+    QTest::addColumn<QString>("sourceAfter");  // "user", "instructions", "empty"
+    QTest::addColumn<bool>("outputKept");     // output area and status line
+    constexpr int in = static_cast<int>(Cue::Input);
+    constexpr int out = static_cast<int>(Cue::Output);
+    QTest::newRow("Hilfe, input cue") << "Hilfe" << in << in << "instructions" << true;
+    QTest::newRow("Hilfe, output cue") << "Hilfe" << out << out << "instructions" << true;
+    QTest::newRow("Löschen oben") << "Löschen oben" << out << in << "empty" << true;
+    QTest::newRow("Löschen unten") << "Löschen unten" << in << out << "user" << false;
+    QTest::newRow("Kopieren") << "Kopieren in Zwischenablage" << in << out << "user" << true;
+  }
+  void commandsChangeOnlyWhatTheyShould() {
+    QFETCH(QString, command);
+    QFETCH(int, cueBefore);
+    QFETCH(int, cueAfter);
+    QFETCH(QString, sourceAfter);
+    QFETCH(bool, outputKept);
+    const QString user = QStringLiteral("Mein eigener langer Beispieltext");
+    TypeSource(user);
+    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
+    Konvert();
+    const QString output = WholeText(MemoDestination());
+    const QString status = Label1().text();
+    QVERIFY(!status.isEmpty());
+    SetCue(static_cast<Cue>(cueBefore));
+
+    ClickSection(command);
+
+    const QString source = WholeText(MemoSource());
+    if (sourceAfter == "user") QCOMPARE(source, user);
+    if (sourceAfter == "empty") QCOMPARE(source, QString());
+    if (sourceAfter == "instructions") QCOMPARE(source, ReadInstructionsFile());
+    QCOMPARE(WholeText(MemoDestination()), outputKept ? output : QString());
+    QCOMPARE(Label1().text(), outputKept ? status : QString());
+    QCOMPARE(CurrentCue(), static_cast<Cue>(cueAfter));
+    QVERIFY(Control<QRadioButton>("RBuncont").isChecked());
+  }
+
+  void replacingTheInputCanBeUndone_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Hilfe") << "Hilfe";
+    QTest::newRow("Löschen oben") << "Löschen oben";
+    QTest::newRow("Einfügen") << "Einfügen aus Zwischenablage";
+  }
+  void replacingTheInputCanBeUndone() {
+    QFETCH(QString, command);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vom Klemmbrett"));
+    TypeSource(QStringLiteral("Getippt und wichtig"));
+    ClickSection(command);
+    QVERIFY(WholeText(MemoSource()) != "Getippt und wichtig");
+    QTest::keyClick(&MemoSource(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(WholeText(MemoSource()), QStringLiteral("Getippt und wichtig"));
+  }
+
+  void pastesTheWholeClipboardOfAnotherProgram() {
+    const QByteArray text = "Erste Zeile\nZweite Zeile mit \xc3\xa4 und\xc2\xa0Gesch\xc3\xbctzt\n\nEnde";
+    QCOMPARE(RunXclip({"-i"}, text), QByteArray());
+    SetCue(Cue::Output);
+    MemoSource().moveCursor(QTextCursor::End);
+    ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    QCOMPARE(WholeText(MemoSource()), QString::fromUtf8(text));
+    QCOMPARE(CurrentCue(), Cue::Input);
+  }
+
+  void pasteWithAnEmptyClipboardEmptiesTheInput() {
+    QGuiApplication::clipboard()->clear();
+    ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    QCOMPARE(WholeText(MemoSource()), QString());
+    QCOMPARE(CurrentCue(), Cue::Input);
+  }
+
+  void copiesTheWholeOutputForAnotherProgram() {
+    Konvert();
+    ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
+    const QString copied = QString::fromUtf8(RunXclip({"-o"}));
+    QCOMPARE(copied, WholeText(MemoDestination()));
+    QVERIFY(copied.endsWith(u'\n'));
+    QVERIFY(MemoDestination().textCursor().hasSelection());
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
+  void copyWithAnEmptyOutputKeepsTheClipboard() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("bleibt"));
+    ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bleibt"));
+    QCOMPARE(CurrentCue(), Cue::Output);
+  }
+
+  void keyboardFollowsTheWindowsRules() {
+    auto& button = Control<QPushButton>("ButtonKonvert");
+    button.setFocus();
+    const QList<QWidget*> expected = {&Control<QRadioButton>("RBcontr"), &MemoDestination(),
+                                      &MemoSource(), &button};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &Control<QRadioButton>("RBuncont"));
+
+    // Enter in the input area starts a new line and runs nothing.
+    ClickInto(MemoSource());
+    const int paragraphs = MemoSource().blockCount();
+    QTest::keyClick(&MemoSource(), Qt::Key_Return);
+    QCOMPARE(MemoSource().blockCount(), paragraphs + 1);
+    QVERIFY(WholeText(MemoDestination()).isEmpty());
+  }
+
+  void outputAreaTakesFocusButNoTyping() {
+    Konvert();
+    const QString output = WholeText(MemoDestination());
+    SetCue(Cue::Input);
+    ClickInto(MemoDestination());
+    QCOMPARE(CurrentCue(), Cue::Output);
+    QTest::keyClicks(&MemoDestination(), QStringLiteral("abc"));
+    QTest::keyClick(&MemoDestination(), Qt::Key_Backspace);
+    QCOMPARE(WholeText(MemoDestination()), output);
+  }
+
+  void toolkitTextsAreGerman() {
+    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Undo"),
+             QStringLiteral("&Rückgängig"));
+  }
+
+  void beendenEndsTheProgramWithoutAsking() {
+    bool timed_out = false;
+    QTimer::singleShot(0, this, [this] { ClickSection(QStringLiteral("Beenden")); });
+    QTimer::singleShot(10000, this, [&] {
+      timed_out = true;
+      QCoreApplication::exit(1);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!timed_out);
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

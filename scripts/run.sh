@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up and shows the program's main job: the built-in
-# instruction text, scrambled.
+# Sets everything up and opens the program's window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh default >&2
-build/bin/zarnovel-cli --statistik examples/anleitung.txt
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "The filter works without one: build/bin/zarnovel-cli --statistik examples/anleitung.txt" >&2
+  exit 1
+fi
+exec build/bin/zarnovel

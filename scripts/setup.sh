@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12 packages), then configures and
-# builds into build/. Sourced by run.sh and test.sh; pass the preset name.
+# builds into build/. Called by the other scripts with the preset name and
+# any packages of their own.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libicu-dev)
+preset=${1:-default}
+shift || true
+
+packages=(
+  cmake ninja-build g++ libgtest-dev libicu-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+  xvfb xauth xclip appstream desktop-file-utils
+  "$@"
+)
 
 missing=()
 if command -v dpkg-query >/dev/null; then
@@ -23,7 +32,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-preset=${1:-default}
 cd "$(dirname "$0")/.."
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

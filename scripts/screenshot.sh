@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: the real program under Xvfb after one Konvert.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+capture() {
+  build/bin/zarnovel &
+  local pid=$!
+  local window=""
+  for _ in $(seq 50); do
+    window=$(xdotool search --name Fimbratsch 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the window did not appear" >&2; kill "$pid"; return 1; }
+  sleep 0.5
+  xdotool mousemove --window "$window" 412 344 click 1  # the Konvert button
+  sleep 0.5
+  import -window "$window" docs/screenshot.png
+  kill "$pid"
+}
+if [ "${1:-}" = --capture ]; then
+  capture
+  exit
+fi
+scripts/setup.sh default xdotool imagemagick >&2
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" scripts/screenshot.sh --capture
+echo "docs/screenshot.png written" >&2

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Measures the window on Xvfb, in one run:
+# - Konvert on 1 MB of German text against merely showing that 1 MB in the
+#   output area (goal: at most 2 times);
+# - start-up to the first painted window, as the whole process and from
+#   main(), against a bare Qt window of the same size (goal: at most 1.2
+#   times), and against a bare window with one line of text.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
+
+measure() {
+  local bench=build/bin/form1_perftest runs=15 times
+  $bench konvert
+  times=$(mktemp -d)
+  for _ in $(seq $runs); do
+    for mode in form bare text; do
+      local start end
+      start=$(date +%s%N)
+      $bench startup-$mode 2>/dev/null | awk '/first_paint_ms/ {print $2}' >>"$times/$mode.main"
+      end=$(date +%s%N)
+      echo $(( (end - start) / 1000 )) | awk '{print $1 / 1000}' >>"$times/$mode.process"
+    done
+  done
+  for clock in process main; do
+    local form bare text
+    form=$(median <"$times/form.$clock")
+    bare=$(median <"$times/bare.$clock")
+    text=$(median <"$times/text.$clock")
+    echo "startup_${clock}_ms form $form bare $bare ratio $(ratio "$form" "$bare")" \
+      "bare_with_text $text ratio $(ratio "$form" "$text")"
+  done
+  rm -rf "$times"
+}
+
+if [ "${1:-}" = --inside ]; then
+  measure
+  exit
+fi
+scripts/setup.sh default >&2
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" scripts/bench-window.sh --inside

@@ -1,0 +1,143 @@
+// Measures the window against Qt itself, on a real X server:
+//   form1_perftest konvert       Konvert on 1 MB of German text, against
+//                                merely showing the same 1 MB in the output area
+//   form1_perftest startup-form  start-up to the first painted main window
+//   form1_perftest startup-bare  the same for a bare Qt window of the same size
+//   form1_perftest startup-text  a bare window of that size with one line of
+//                                text, which also loads fonts
+// Times are printed in milliseconds; scripts/bench-window.sh compares them.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ui/form1.h"
+#include "ui/instruction_text.h"
+
+namespace {
+
+QElapsedTimer since_start;
+
+QString GermanText(qsizetype bytes) {
+  QString paragraph;
+  for (QStringView line : zarnovel::InstructionText) {
+    paragraph += line;
+    paragraph += u'\n';
+  }
+  QString text;
+  while (text.toUtf8().size() < bytes) text += paragraph;
+  return text;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+int Konvert() {
+  zarnovel::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
+  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoDestination"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  const QString text = GermanText(1 << 20);
+
+  std::vector<double> show_ms;
+  std::vector<double> konvert_ms;
+  for (int round = 0; round < 5; ++round) {
+    destination.clear();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    destination.setPlainText(text);
+    destination.repaint();
+    show_ms.push_back(timer.nsecsElapsed() / 1e6);
+
+    // A fresh input each round, so that its rows are wrapped anew as after a
+    // paste.
+    source.setPlainText(text);
+    destination.clear();
+    QApplication::processEvents();
+    timer.start();
+    button.click();
+    destination.repaint();
+    konvert_ms.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  // Konvert again on the same input: its rows are wrapped already.
+  std::vector<double> again_ms;
+  for (int round = 0; round < 5; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    button.click();
+    destination.repaint();
+    again_ms.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  const double show = Median(show_ms);
+  std::printf("show_1mb_ms %.1f\n", show);
+  std::printf("konvert_1mb_ms %.1f ratio %.2f\n", Median(konvert_ms), Median(konvert_ms) / show);
+  std::printf("konvert_again_1mb_ms %.1f ratio %.2f\n", Median(again_ms),
+              Median(again_ms) / show);
+  return 0;
+}
+
+// Quits right after the window's first paint and prints the time to it.
+class FirstPaint : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      QTimer::singleShot(0, [] {
+        std::printf("first_paint_ms %.1f\n", since_start.nsecsElapsed() / 1e6);
+        QCoreApplication::quit();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool painted_ = false;
+};
+
+enum class Window { Form, Bare, WithText };
+
+int Startup(Window kind, int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  FirstPaint first_paint;
+  std::unique_ptr<QWidget> window;
+  if (kind != Window::Form) {
+    window = std::make_unique<QWidget>();
+    window->setFixedSize(901, 692);
+    if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
+  } else {
+    zarnovel::InstallGermanToolkitTexts(application);
+    window = std::make_unique<zarnovel::TForm1>();
+  }
+  window->installEventFilter(&first_paint);
+  window->show();
+  return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  since_start.start();
+  const QByteArray mode = argc > 1 ? argv[1] : "";
+  if (mode == "startup-form") return Startup(Window::Form, argc, argv);
+  if (mode == "startup-bare") return Startup(Window::Bare, argc, argv);
+  if (mode == "startup-text") return Startup(Window::WithText, argc, argv);
+  if (mode == "konvert") {
+    QApplication application(argc, argv);
+    return Konvert();
+  }
+  std::fprintf(stderr, "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n");
+  return 2;
+}

@@ -142,9 +142,9 @@ std::vector<std::u32string> DisplayedLines(const QPlainTextEdit& area) {
     const QString text = block.text();
     for (int i = 0; i < rows.lineCount(); ++i) {
       const QTextLine row = rows.lineAt(i);
-      lines.push_back(
-          text.mid(row.textStart(), row.textLength()).normalized(QString::NormalizationForm_C)
-              .toStdU32String());
+      lines.push_back(text.mid(row.textStart(), row.textLength())
+                          .normalized(QString::NormalizationForm_C)
+                          .toStdU32String());
     }
   }
   return lines;
@@ -223,8 +223,7 @@ TForm1::TForm1(QWidget* parent)
   }
   HeaderControl1->setFocusPolicy(Qt::NoFocus);
   HeaderControl1->setAccessibleName(QStringLiteral("Befehle"));
-  connect(HeaderControl1, &QHeaderView::sectionClicked, this,
-          &TForm1::HeaderControl1SectionClick);
+  connect(HeaderControl1, &QHeaderView::sectionClicked, this, &TForm1::HeaderControl1SectionClick);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setGeometry(0, 673, 901, 19);
@@ -244,8 +243,7 @@ TForm1::TForm1(QWidget* parent)
   }
 
   PanelDestination = MakePanel(this, QRect(8, 376, 880, 250));
-  MemoDestination = MakeTextArea(PanelDestination, 244, Black,
-                                 QStringLiteral("Permutierter Text"));
+  MemoDestination = MakeTextArea(PanelDestination, 244, Black, QStringLiteral("Permutierter Text"));
   MemoDestination->setReadOnly(true);
   MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
@@ -298,9 +296,7 @@ void TForm1::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TForm1::paintEvent(QPaintEvent* /*event*/) {
-  QPainter(this).fillRect(rect(), Navy);
-}
+void TForm1::paintEvent(QPaintEvent* /*event*/) { QPainter(this).fillRect(rect(), Navy); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Only focus that moves inside the window counts: returning to the window
@@ -333,8 +329,7 @@ void TForm1::ButtonKonvertClick() {
   Label1->clear();
   Label1->repaint();
 
-  const ConversionResult result =
-      RunConversion(DisplayedLines(*MemoSource), RBcontr->isChecked());
+  const ConversionResult result = RunConversion(DisplayedLines(*MemoSource), RBcontr->isChecked());
   QString output;
   qsizetype length = 0;
   for (const std::u32string& line : result.lines) length += std::ssize(line) + 1;

@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,8 +84,7 @@ int Konvert() {
   const double show = Median(show_ms);
   std::printf("show_1mb_ms %.1f\n", show);
   std::printf("konvert_1mb_ms %.1f ratio %.2f\n", Median(konvert_ms), Median(konvert_ms) / show);
-  std::printf("konvert_again_1mb_ms %.1f ratio %.2f\n", Median(again_ms),
-              Median(again_ms) / show);
+  std::printf("konvert_again_1mb_ms %.1f ratio %.2f\n", Median(again_ms), Median(again_ms) / show);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // bar and the button, keys into the text areas, pixels of the colour frames,
 // and the X clipboard as another program (xclip) sees it.
 
+#include "ui/form1.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -20,8 +22,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
-
-#include "ui/form1.h"
 
 using zarnovel::TForm1;
 
@@ -283,7 +283,7 @@ class Form1Test : public QObject {
     QTest::addColumn<int>("cueBefore");
     QTest::addColumn<int>("cueAfter");
     QTest::addColumn<QString>("sourceAfter");  // "user", "instructions", "empty"
-    QTest::addColumn<bool>("outputKept");     // output area and status line
+    QTest::addColumn<bool>("outputKept");      // output area and status line
     constexpr int in = static_cast<int>(Cue::Input);
     constexpr int out = static_cast<int>(Cue::Output);
     QTest::newRow("Hilfe, input cue") << "Hilfe" << in << in << "instructions" << true;
@@ -336,7 +336,8 @@ class Form1Test : public QObject {
   }
 
   void pastesTheWholeClipboardOfAnotherProgram() {
-    const QByteArray text = "Erste Zeile\nZweite Zeile mit \xc3\xa4 und\xc2\xa0Gesch\xc3\xbctzt\n\nEnde";
+    const QByteArray text =
+        "Erste Zeile\nZweite Zeile mit \xc3\xa4 und\xc2\xa0Gesch\xc3\xbctzt\n\nEnde";
     QCOMPARE(RunXclip({"-i"}, text), QByteArray());
     SetCue(Cue::Output);
     MemoSource().moveCursor(QTextCursor::End);
@@ -353,6 +354,7 @@ class Form1Test : public QObject {
   }
 
   void copiesTheWholeOutputForAnotherProgram() {
+    MemoSource().setPlainText(QStringLiteral("Ein gesch\u00fctztes\u00a0Leerzeichen\n\nEnde"));
     Konvert();
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     const QString copied = QString::fromUtf8(RunXclip({"-o"}));

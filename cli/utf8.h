@@ -12,7 +12,11 @@ namespace zarnovel {
 // one letter "ö". Replaces the contents of `out`. On an ill-formed sequence
 // (overlong forms, surrogates and truncated sequences included) returns the
 // byte offset in `bytes` where it begins, and `out` is unspecified.
-std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out);
+// Text of any length is accepted; it is normalised in pieces of about
+// `piece` bytes (at most 16 MiB), each ending where NFC starts afresh, so
+// that the result is the same as for the whole.
+std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
+                                         std::size_t piece = std::size_t{1} << 24);
 
 // Appends the UTF-8 form of `text` to `out`. REQUIRES: valid code points.
 void AppendUtf8(std::u32string_view text, std::string& out);

@@ -32,6 +32,23 @@ TEST(DecodeUtf8NfcTest, DecodesToNfcCodePoints) {
   }
 }
 
+TEST(DecodeUtf8NfcTest, NormalisingInPiecesGivesTheSameAsTheWhole) {
+  // Decomposed letters, a run of combining marks that must be reordered,
+  // Hangul jamo that compose, and plain letters between them.
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    text += "Ko\xCC\x88ln a\xCC\xA3\xCC\x87 \xE1\x84\x80\xE1\x85\xA1 Stra\xC3\x9F" "e ";
+  }
+  std::u32string whole;
+  ASSERT_EQ(DecodeUtf8Nfc(text, whole), std::nullopt);
+  ASSERT_LT(whole.size(), text.size());
+  for (std::size_t piece : {1, 2, 3, 5, 8, 13, 64}) {
+    std::u32string pieces;
+    EXPECT_EQ(DecodeUtf8Nfc(text, pieces, piece), std::nullopt) << piece;
+    EXPECT_EQ(pieces, whole) << "pieces of " << piece << " bytes";
+  }
+}
+
 TEST(DecodeUtf8NfcTest, ReportsWhereAnIllFormedSequenceBegins) {
   const struct {
     std::string bytes;

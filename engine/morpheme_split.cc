@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace zarnovel {
 
@@ -33,28 +35,81 @@ constexpr auto LongestFirst(const auto& list) {
 
 constexpr auto kPrefixesLongestFirst = LongestFirst(SplitPrefixes);
 constexpr auto kSuffixesLongestFirst = LongestFirst(SplitSuffixes);
-constexpr std::size_t kLongestAffix =
-    std::max(kPrefixesLongestFirst.front().size(), kSuffixesLongestFirst.front().size());
+static_assert(SplitPrefixes.size() <= 64 && SplitSuffixes.size() <= 64);
 
 constexpr char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 0x20 : c; }
+
+// Every character of the lists lies below U+0100; all others share one slot.
+constexpr std::size_t kOtherSlot = 0x100;
+constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
+constexpr bool AllInOwnSlots(const auto& list) {
+  return std::ranges::all_of(list, [](std::u32string_view affix) {
+    return std::ranges::all_of(affix, [](char32_t c) { return c < kOtherSlot; });
+  });
+}
+static_assert(AllInOwnSlots(SplitPrefixes) && AllInOwnSlots(SplitSuffixes));
+
+// A quick filter over the first few characters at the matching edge: for
+// each of these positions and each character, the set (one bit per entry, in
+// the order of the list) of entries that allow that character there, because
+// they have it or are too short to reach that far. Only entries that pass
+// every position are compared in full.
+constexpr std::size_t kFilterDepth = 3;
+using AffixFilter = std::array<std::array<std::uint64_t, kOtherSlot + 1>, kFilterDepth>;
+
+template <std::size_t N>
+constexpr AffixFilter BuildFilter(const std::array<std::u32string_view, N>& list, bool at_end) {
+  AffixFilter filter{};
+  for (std::size_t entry = 0; entry < N; ++entry) {
+    const std::u32string_view affix = list[entry];
+    const std::uint64_t bit = std::uint64_t{1} << entry;
+    for (std::size_t position = 0; position < kFilterDepth; ++position) {
+      if (position >= affix.size()) {
+        for (auto& slot : filter[position]) slot |= bit;
+      } else {
+        filter[position][Slot(at_end ? affix[affix.size() - 1 - position] : affix[position])] |= bit;
+      }
+    }
+  }
+  return filter;
+}
+
+constexpr AffixFilter kPrefixFilter = BuildFilter(kPrefixesLongestFirst, false);
+constexpr AffixFilter kSuffixFilter = BuildFilter(kSuffixesLongestFirst, true);
+
+// The length of the longest entry at that edge of `word` (A to Z lowercased),
+// or 0 when none matches.
+template <std::size_t N>
+std::size_t LongestMatch(std::u32string_view word, const std::array<std::u32string_view, N>& list,
+                         const AffixFilter& filter, bool at_end) {
+  const std::size_t n = word.size();
+  const auto at = [&](std::size_t position) {
+    return LowerAscii(at_end ? word[n - 1 - position] : word[position]);
+  };
+  std::uint64_t candidates = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
+  for (std::size_t position = 0; position < std::min(n, kFilterDepth); ++position) {
+    candidates &= filter[position][Slot(at(position))];
+  }
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const std::u32string_view affix = list[static_cast<std::size_t>(std::countr_zero(candidates))];
+    if (affix.size() > n) continue;
+    bool matches = true;
+    for (std::size_t position = kFilterDepth; position < affix.size() && matches; ++position) {
+      matches = at(position) == (at_end ? affix[affix.size() - 1 - position] : affix[position]);
+    }
+    if (matches) return affix.size();
+  }
+  return 0;
+}
 
 }  // namespace
 
 std::size_t FindMorphemeSplit(std::u32string_view word) {
-  // Only the edges can match, so lowercasing them is enough.
-  const std::size_t edge_size = std::min(word.size(), kLongestAffix);
-  std::array<char32_t, kLongestAffix> head{};
-  std::array<char32_t, kLongestAffix> tail{};
-  std::ranges::transform(word.substr(0, edge_size), head.begin(), LowerAscii);
-  std::ranges::transform(word.substr(word.size() - edge_size), tail.begin(), LowerAscii);
-
-  const std::u32string_view lower_head(head.data(), edge_size);
-  const std::u32string_view lower_tail(tail.data(), edge_size);
-  for (auto suffix : kSuffixesLongestFirst) {
-    if (lower_tail.ends_with(suffix)) return word.size() - suffix.size();
+  if (const std::size_t suffix = LongestMatch(word, kSuffixesLongestFirst, kSuffixFilter, true)) {
+    return word.size() - suffix;
   }
-  for (auto prefix : kPrefixesLongestFirst) {
-    if (lower_head.starts_with(prefix)) return prefix.size() + 1;
+  if (const std::size_t prefix = LongestMatch(word, kPrefixesLongestFirst, kPrefixFilter, false)) {
+    return prefix + 1;
   }
   return 0;
 }

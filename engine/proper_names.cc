@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace zarnovel {
 
@@ -287,10 +288,35 @@ constexpr auto kSortedNames = [] {
   return names;
 }();
 
+// Sorted names that share a first character stand together. For each first
+// character below U+0100 (and one slot for all others, which sort last) the
+// range of names that begin with it, so that most words, lowercase ones
+// above all, are answered by one lookup.
+struct NameRange {
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+};
+constexpr std::size_t kOtherSlot = 0x100;
+constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
+static_assert(kSortedNames.size() <= UINT16_MAX);
+
+constexpr auto kRangeByFirst = [] {
+  std::array<NameRange, kOtherSlot + 1> ranges{};
+  for (std::size_t i = 0; i < kSortedNames.size(); ++i) {
+    NameRange& range = ranges[Slot(kSortedNames[i].front())];
+    if (range.begin == range.end) range.begin = static_cast<std::uint16_t>(i);
+    range.end = static_cast<std::uint16_t>(i + 1);
+  }
+  return ranges;
+}();
+
 }  // namespace
 
 bool IsProperName(std::u32string_view word) {
-  return std::ranges::binary_search(kSortedNames, word);
+  if (word.empty()) return false;
+  const NameRange range = kRangeByFirst[Slot(word.front())];
+  return std::binary_search(kSortedNames.begin() + range.begin, kSortedNames.begin() + range.end,
+                            word);
 }
 
 }  // namespace zarnovel

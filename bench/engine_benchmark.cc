@@ -1,0 +1,126 @@
+// The engine's hot paths, on German prose and on Debian's German word list.
+// Throughput is reported per byte of UTF-8 and per word.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "bench/german_text.h"
+#include "cli/utf8.h"
+#include "engine/conversion.h"
+#include "engine/morpheme_split.h"
+#include "engine/proper_names.h"
+#include "engine/shuffle.h"
+
+namespace zarnovel {
+namespace {
+
+const std::vector<std::string>& Words() {
+  static const std::vector<std::string> words = [] {
+    auto list = LoadWordList();
+    if (!list) {
+      std::fprintf(stderr, "cannot read %s (package wngerman)\n", GermanWordList);
+      std::exit(1);
+    }
+    return *list;
+  }();
+  return words;
+}
+
+std::u32string Decode(std::string_view utf8) {
+  std::u32string out;
+  if (DecodeUtf8Nfc(utf8, out)) std::abort();
+  return out;
+}
+
+struct Corpus {
+  std::vector<std::u32string> lines;
+  std::size_t bytes = 0;
+};
+
+// 8 MB of prose, as the lines that the filter hands the engine.
+const Corpus& Prose() {
+  static const Corpus corpus = [] {
+    Corpus c;
+    const std::string text = GermanProse(Words(), 8 << 20);
+    c.bytes = text.size();
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      c.lines.push_back(Decode(std::string_view(text).substr(start, end - start)));
+    }
+    return c;
+  }();
+  return corpus;
+}
+
+const std::vector<std::u32string>& DecodedWords() {
+  static const std::vector<std::u32string> words = [] {
+    std::vector<std::u32string> decoded;
+    for (const std::string& word : Words()) decoded.push_back(Decode(word));
+    return decoded;
+  }();
+  return words;
+}
+
+void BM_RunConversion(benchmark::State& state) {
+  const Corpus& prose = Prose();
+  const bool with_exceptions = state.range(0) != 0;
+  std::uint64_t words = 0;
+  for (auto _ : state) {
+    const ConversionResult result = RunConversion(prose.lines, with_exceptions, 1);
+    words += result.WordCount;
+    benchmark::DoNotOptimize(result.lines.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
+  state.counters["words"] =
+      benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
+  state.SetLabel(with_exceptions ? "mit Ausnahmen" : "ohne Ausnahmen");
+}
+BENCHMARK(BM_RunConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ShuffleInner(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const bool with_exceptions = state.range(1) != 0;
+  std::u32string inner(length, U'a');
+  std::iota(inner.begin(), inner.end(), U'a');
+  ShuffleState shuffle(RandomSource(1));
+  for (auto _ : state) {
+    ShuffleInner(inner, with_exceptions, shuffle);
+    benchmark::DoNotOptimize(inner.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+BENCHMARK(BM_ShuffleInner)
+    ->ArgsProduct({{2, 3, 4, 5, 8, 16, 64, 1024}, {1, 0}})
+    ->ArgNames({"inner", "exceptions"});
+
+void BM_FindMorphemeSplit(benchmark::State& state) {
+  const auto& words = DecodedWords();
+  std::size_t sum = 0;
+  for (auto _ : state) {
+    for (const std::u32string& word : words) sum += FindMorphemeSplit(word);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
+}
+BENCHMARK(BM_FindMorphemeSplit)->Unit(benchmark::kMillisecond);
+
+void BM_IsProperName(benchmark::State& state) {
+  const auto& words = DecodedWords();
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    for (const std::u32string& word : words) hits += IsProperName(word) ? 1 : 0;
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
+}
+BENCHMARK(BM_IsProperName)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zarnovel
+
+BENCHMARK_MAIN();

@@ -43,7 +43,10 @@ std::size_t TokenCutter::Find(std::size_t delimiter, std::size_t from) {
   // after `from` is still the first one, and each delimiter is scanned once.
   auto& next = next_[delimiter];
   if (!searched_[delimiter] || (next != kNone && next < from)) {
-    next = text_.find(TokenDelimiters[delimiter], from);
+    // std::find, unlike char_traits<char32_t>::find, is unrolled.
+    const auto at = std::find(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end(),
+                              TokenDelimiters[delimiter]);
+    next = at == text_.end() ? kNone : static_cast<std::size_t>(at - text_.begin());
     searched_[delimiter] = true;
   }
   return next;

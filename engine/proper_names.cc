@@ -295,7 +295,11 @@ constexpr auto kSortedNames = [] {
 struct NameRange {
   std::uint16_t begin = 0;
   std::uint16_t end = 0;
+  std::uint64_t lengths = 0;  // bit min(length, 63) for each name of the range
 };
+constexpr std::uint64_t LengthBit(std::size_t length) {
+  return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
 constexpr std::size_t kOtherSlot = 0x100;
 constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
 static_assert(kSortedNames.size() <= UINT16_MAX);
@@ -306,6 +310,7 @@ constexpr auto kRangeByFirst = [] {
     NameRange& range = ranges[Slot(kSortedNames[i].front())];
     if (range.begin == range.end) range.begin = static_cast<std::uint16_t>(i);
     range.end = static_cast<std::uint16_t>(i + 1);
+    range.lengths |= LengthBit(kSortedNames[i].size());
   }
   return ranges;
 }();
@@ -314,7 +319,8 @@ constexpr auto kRangeByFirst = [] {
 
 bool IsProperName(std::u32string_view word) {
   if (word.empty()) return false;
-  const NameRange range = kRangeByFirst[Slot(word.front())];
+  const NameRange& range = kRangeByFirst[Slot(word.front())];
+  if ((range.lengths & LengthBit(word.size())) == 0) return false;
   return std::binary_search(kSortedNames.begin() + range.begin, kSortedNames.begin() + range.end,
                             word);
 }

@@ -54,6 +54,17 @@ class Output {
 
   std::string& buffer() { return buffer_; }
 
+  // Appends text as UTF-8, a slice at a time, so that a huge line is not
+  // held as UTF-8 in full as well.
+  void Write(std::u32string_view text) {
+    while (!text.empty()) {
+      const auto slice = text.substr(0, kFlushSize);
+      AppendUtf8(slice, buffer_);
+      text.remove_prefix(slice.size());
+      if (buffer_.size() >= kFlushSize) Flush();
+    }
+  }
+
   void EndLine(LineEnding ending) {
     buffer_ += EndingBytes(ending);
     if (line_buffered_ || buffer_.size() >= kFlushSize) Flush();
@@ -139,7 +150,7 @@ class Filter {
         return Outcome::kInvalidText;
       }
       run_.ConvertLine(source_, converted_);
-      AppendUtf8(converted_, out_.buffer());
+      out_.Write(converted_);
       out_.EndLine(ending);
       missing_break_ = ending == LineEnding::kNone;
     }

@@ -96,6 +96,9 @@ ConversionRun::ConversionRun(bool with_exceptions, std::optional<std::uint64_t> 
 
 void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output) {
   output.clear();
+  // Cuts at marks add a space each; this leaves room for one in five
+  // characters, so that even a huge line rarely has to grow its buffer.
+  output.reserve(line.size() + line.size() / 4 + 1);
   TokenCutter cutter(TrimBlanks(line));
   std::u32string_view token;
   while (cutter.Next(token)) {

@@ -11,6 +11,7 @@ packages=(
   cmake ninja-build g++ libgtest-dev libicu-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
   xvfb xauth xclip appstream desktop-file-utils
+  libbenchmark-dev wngerman time
   "$@"
 )
 

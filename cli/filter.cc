@@ -20,7 +20,9 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::size_t kFlushSize = 1 << 16;
 
-void Complain(const std::string& what) { std::fprintf(stderr, "zarnovel-cli: %s\n", what.c_str()); }
+void Complain(std::FILE* messages, const std::string& what) {
+  std::fprintf(messages, "zarnovel-cli: %s\n", what.c_str());
+}
 
 std::string DisplayName(const std::string& file) { return file == "-" ? "Standardeingabe" : file; }
 
@@ -47,7 +49,8 @@ std::string ErrorText(int error) {
 // SIGPIPE would; any other write error is reported.
 class Output {
  public:
-  Output() : line_buffered_(::isatty(STDOUT_FILENO) == 1) {}
+  explicit Output(const FilterStreams& streams)
+      : streams_(streams), line_buffered_(::isatty(streams.output) == 1) {}
   ~Output() { Flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -73,10 +76,10 @@ class Output {
   void Flush() {
     std::string_view rest = buffer_;
     while (!rest.empty()) {
-      const ssize_t put = ::write(STDOUT_FILENO, rest.data(), rest.size());
+      const ssize_t put = ::write(streams_.output, rest.data(), rest.size());
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) {
-        if (errno != EPIPE) Complain("Schreibfehler: " + ErrorText(errno));
+        if (errno != EPIPE) Complain(streams_.messages, "Schreibfehler: " + ErrorText(errno));
         std::_Exit(1);
       }
       rest.remove_prefix(static_cast<std::size_t>(put));
@@ -85,6 +88,7 @@ class Output {
   }
 
  private:
+  FilterStreams streams_;
   std::string buffer_;
   bool line_buffered_;
 };
@@ -121,13 +125,14 @@ enum class Outcome { kConverted, kUnreadable, kInvalidText };
 
 class Filter {
  public:
-  explicit Filter(const FilterOptions& options) : run_(options.with_exceptions, options.seed) {}
+  Filter(const FilterOptions& options, const FilterStreams& streams)
+      : messages_(streams.messages), run_(options.with_exceptions, options.seed), out_(streams) {}
 
   Outcome ConvertFile(const std::string& file) {
     const std::string name = DisplayName(file);
     const InputFile input(file);
     if (input.error() != 0) {
-      Complain(name + ": " + ErrorText(input.error()));
+      Complain(messages_, name + ": " + ErrorText(input.error()));
       return Outcome::kUnreadable;
     }
     LineReader reader(input.fd());
@@ -145,7 +150,7 @@ class Filter {
         out_.Flush();
         const auto offset =
             reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
-        Complain(name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
+        Complain(messages_, name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
                  std::to_string(offset) + ": ungültiges UTF-8");
         return Outcome::kInvalidText;
       }
@@ -155,7 +160,7 @@ class Filter {
       missing_break_ = ending == LineEnding::kNone;
     }
     if (reader.error() != 0) {
-      Complain(name + ": " + ErrorText(reader.error()));
+      Complain(messages_, name + ": " + ErrorText(reader.error()));
       return Outcome::kUnreadable;
     }
     return Outcome::kConverted;
@@ -165,10 +170,11 @@ class Filter {
     out_.Flush();
     std::string line;
     AppendUtf8(StatusLine(run_.WordCount(), run_.UnchangedCount()), line);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(messages_, "%s\n", line.c_str());
   }
 
  private:
+  std::FILE* messages_;
   ConversionRun run_;
   Output out_;
   std::u32string source_;
@@ -178,8 +184,8 @@ class Filter {
 
 }  // namespace
 
-int RunFilter(const FilterOptions& options) {
-  Filter filter(options);
+int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
+  Filter filter(options, streams);
   int status = 0;
   const std::vector<std::string> stdin_only = {"-"};
   for (const auto& file : options.files.empty() ? stdin_only : options.files) {

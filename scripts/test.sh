@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite, with warnings as errors.
+# Sets everything up and runs the whole test suite: the gcc build with
+# warnings as errors (engine, filter, window under Xvfb, install), then the
+# engine's and the filter's tests built with clang's AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the two fuzz targets for a bounded time
+# (ZARNOVEL_FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 ctest --preset ci -j "$(nproc)"
+scripts/setup.sh sanitize clang libclang-rt-14-dev
+cmake build-sanitize -DZARNOVEL_FUZZ_SECONDS="${ZARNOVEL_FUZZ_SECONDS:-60}" >/dev/null
+ctest --preset sanitize -j "$(nproc)"

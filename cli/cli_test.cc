@@ -124,33 +124,6 @@ TEST(CliTest, StatisticsLineOnStandardError) {
             "0 W\xC3\xB6rter   -  0 W\xC3\xB6rter ohne Vertauschungen\n");
 }
 
-TEST(CliTest, BadInputIsReportedAndEarlierOutputKept) {
-  const std::string good = WriteFile("good", "ja\n");
-  const std::string bad = WriteFile("bad", "ja\nda\xFF und\nso\n");
-  const std::string dir = TempPath("dir");
-  ::mkdir(dir.c_str(), 0700);
-  const std::string missing = TempPath("missing");
-  const struct {
-    std::vector<std::string> args;
-    std::string out, err;
-  } cases[] = {
-      {{bad, good},
-       "ja\n",
-       "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 5: ungültiges UTF-8\n"},
-      {{good, missing, good}, "ja\nja\n", "zarnovel-cli: " + missing + ": Datei nicht gefunden\n"},
-      {{dir, good}, "ja\n", "zarnovel-cli: " + dir + ": ist ein Verzeichnis\n"},
-  };
-  for (const auto& c : cases) {
-    const auto r = RunCli(c.args);
-    EXPECT_EQ(r.status, 1) << c.err;
-    EXPECT_EQ(r.out, c.out) << c.err;
-    EXPECT_EQ(r.err, c.err);
-  }
-  const auto from_stdin = RunCli({}, "\xC3");
-  EXPECT_EQ(from_stdin.err,
-            "zarnovel-cli: Standardeingabe: Zeile 1, Byte-Offset 0: ungültiges UTF-8\n");
-}
-
 TEST(CliTest, WrongUsagePrintsTheUsageAndExitsWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--gibtsnicht"},
@@ -181,16 +154,6 @@ TEST(CliTest, HelpAndVersion) {
   const auto version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("zarnovel-cli ")) << version.out;
-}
-
-TEST(CliTest, ClosedStandardOutputEndsQuietly) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ::close(fds[0]);
-  const auto r = RunCli({}, std::string(1 << 20, 'a') + "\n", fds[1]);
-  ::close(fds[1]);
-  EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.status, 0);
 }
 
 }  // namespace

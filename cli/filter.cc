@@ -151,7 +151,7 @@ class Filter {
         const auto offset =
             reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
         Complain(messages_, name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
-                 std::to_string(offset) + ": ungültiges UTF-8");
+                                std::to_string(offset) + ": ungültiges UTF-8");
         return Outcome::kInvalidText;
       }
       run_.ConvertLine(source_, converted_);

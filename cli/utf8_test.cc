@@ -37,7 +37,9 @@ TEST(DecodeUtf8NfcTest, NormalisingInPiecesGivesTheSameAsTheWhole) {
   // Hangul jamo that compose, and plain letters between them.
   std::string text;
   for (int i = 0; i < 40; ++i) {
-    text += "Ko\xCC\x88ln a\xCC\xA3\xCC\x87 \xE1\x84\x80\xE1\x85\xA1 Stra\xC3\x9F" "e ";
+    text +=
+        "Ko\xCC\x88ln a\xCC\xA3\xCC\x87 \xE1\x84\x80\xE1\x85\xA1 Stra\xC3\x9F"
+        "e ";
   }
   std::u32string whole;
   ASSERT_EQ(DecodeUtf8Nfc(text, whole), std::nullopt);

@@ -29,8 +29,8 @@ namespace zarnovel {
 namespace {
 
 constexpr std::array<char32_t, 16> kNonAscii = {
-    U'ä', U'ö', U'ü', U'ß', U'Ä', U'Ö', U'Ü', U'§', U'´', U'\u00A0', U'\u0308', U'\u2029',
-    U'é', U'\U0001F600', U'\uFFFD', U'ł'};
+    U'ä', U'ö',      U'ü',      U'ß',      U'Ä', U'Ö',          U'Ü',      U'§',
+    U'´', U'\u00A0', U'\u0308', U'\u2029', U'é', U'\U0001F600', U'\uFFFD', U'ł'};
 
 void Check(bool condition, const char* what) {
   if (!condition) {

@@ -6,6 +6,7 @@
 //   before the bad one written.
 
 #include <sys/mman.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include <unicode/utf8.h>
 
 #include "cli/filter.h"
 

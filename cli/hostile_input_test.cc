@@ -1,0 +1,246 @@
+// zarnovel-cli under hostile input: each case names what it feeds the filter
+// and what must come out: the exit status, the German message, the output
+// written before the trouble (kept whole), and for the large streams a bound
+// on memory. Input is streamed through a pipe and output counted as it
+// arrives, so a gigabyte passes through without being held anywhere.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Sanitizer builds run the large cases smaller and do not judge memory.
+constexpr std::uint64_t kMiB = 1 << 20;
+constexpr std::uint64_t kStreamBytes = kSanitized ? 64 * kMiB : 1024 * kMiB;
+constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  // 5 bytes each
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "hostile_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string WriteFile(const std::string& name, const std::string& content) {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
+std::function<void(int)> Repeat(std::string piece, std::uint64_t total, std::string end = "") {
+  return [piece = std::move(piece), total, end = std::move(end)](int fd) {
+    std::string block;
+    while (block.size() < (1 << 16)) block += piece;
+    for (std::uint64_t left = total; left > 0;) {
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+      if (::write(fd, block.data(), size) != static_cast<ssize_t>(size)) return;
+      left -= size;
+    }
+    if (::write(fd, end.data(), end.size()) < 0) return;
+  };
+}
+
+std::function<void(int)> Text(std::string text) {
+  return [text = std::move(text)](int fd) {
+    if (::write(fd, text.data(), text.size()) < 0) return;
+  };
+}
+
+struct Outcome {
+  int status = -1;   // exit status, or 128 + signal
+  std::string head;  // the first 4 KiB of standard output
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = 0;  // LF bytes seen
+  std::string err;
+  long peak_kib = 0;  // the filter's peak resident memory
+};
+
+// Runs the filter with `args`, standard input fed by `feed` (or the text),
+// standard output read until it ends or `read_limit` bytes have come, after
+// which the pipe is closed as `head -c` would.
+Outcome RunFiltered(std::vector<std::string> args, const std::function<void(int)>& feed,
+                    std::uint64_t read_limit = UINT64_MAX) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return {};
+  const std::string err = TempPath("stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);  // as in a shell
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  args.insert(args.begin(), ZARNOVEL_CLI);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, ZARNOVEL_CLI, &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(in[0]);
+  ::close(out[1]);
+  Outcome outcome;
+  if (spawned != 0) return outcome;
+
+  std::thread feeder([&] {
+    feed(in[1]);
+    ::close(in[1]);
+  });
+  std::vector<char> buffer(1 << 16);
+  while (outcome.bytes < read_limit) {
+    const ssize_t got = ::read(out[0], buffer.data(), buffer.size());
+    if (got <= 0) break;
+    const auto size = static_cast<std::size_t>(got);
+    if (outcome.head.size() < 4096) {
+      outcome.head.append(buffer.data(), std::min(size, 4096 - outcome.head.size()));
+    }
+    outcome.bytes += size;
+    outcome.lines +=
+        static_cast<std::uint64_t>(std::count(buffer.data(), buffer.data() + size, '\n'));
+  }
+  ::close(out[0]);
+  int wstatus = 0;
+  rusage usage{};
+  ::wait4(pid, &wstatus, 0, &usage);
+  feeder.join();
+  outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  outcome.peak_kib = usage.ru_maxrss;
+  outcome.err = ReadFile(err);
+  return outcome;
+}
+
+TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
+  ::signal(SIGPIPE, SIG_IGN);  // the feeder meets a filter that stopped reading
+  const std::string good = WriteFile("good", "ja\n");
+  const std::string bad = WriteFile("bad", "Das ist gut.\nHier \xC3\x28 kaputt\nnie gelesen\n");
+  const std::string dir = TempPath("dir");
+  ::mkdir(dir.c_str(), 0700);
+  const std::string missing = TempPath("missing");
+  const std::string long_line_out = "wrot, ";  // "wort," inner "or" always swapped
+
+  const struct Case {
+    const char* name = "";
+    std::vector<std::string> args = {};
+    std::function<void(int)> input = Text("");
+    int status = 0;  // -1: ended by the closed pipe
+    std::string err = "";
+    std::optional<std::string> out = std::nullopt;  // the whole output, where it is small
+    std::string head = "";                          // otherwise how it starts,
+    std::uint64_t bytes = 0;                        // its size
+    std::uint64_t lines = 0;                        // and line count
+    long max_kib = 0;                               // a bound on memory, 0 for none
+    std::uint64_t read_limit = UINT64_MAX;
+  } cases[] = {
+      {.name = "invalid UTF-8 in the middle of a file",
+       .args = {bad, good},
+       .status = 1,
+       .err = "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 18: ungültiges UTF-8\n",
+       .out = "Das ist gut.\n"},
+      {.name = "invalid UTF-8 on standard input",
+       .input = Text("ja\n\xC3"),
+       .status = 1,
+       .err = "zarnovel-cli: Standardeingabe: Zeile 2, Byte-Offset 3: ungültiges UTF-8\n",
+       .out = "ja\n"},
+      {.name = "a NUL byte inside a line",
+       .input = Text(std::string("a\0b und so\n", 11)),
+       .out = std::string("a\0b und so\n", 11)},
+      {.name = "CR-only line endings", .input = Text("Da\rist\res\r"), .out = "Da\rist\res\r"},
+      {.name = "a byte-order mark",
+       .input = Text("\xEF\xBB\xBFWort ist da\n"),
+       .out = "\xEF\xBB\xBFWrot ist da\n"},
+      {.name = "a file that is a directory",
+       .args = {dir, good},
+       .status = 1,
+       .err = "zarnovel-cli: " + dir + ": ist ein Verzeichnis\n",
+       .out = "ja\n"},
+      {.name = "a missing file among good ones",
+       .args = {good, missing, good},
+       .status = 1,
+       .err = "zarnovel-cli: " + missing + ": Datei nicht gefunden\n",
+       .out = "ja\nja\n"},
+      {.name = "a stream of short lines",
+       .input = Repeat("Wort und so.\n", kStreamBytes),
+       .head = "Wrot und so.\nWrot und so.\n",
+       .bytes = kStreamBytes,
+       .lines = kStreamBytes / 13,
+       .max_kib = 64 * 1024},
+      {.name = "one long line without spaces",
+       .input = Repeat("wort,", kLongLineWords * 5, "\n"),
+       .head = long_line_out + long_line_out,
+       .bytes = kLongLineWords * 6,
+       .lines = 1,
+       // the line as bytes, as code points and converted: about ten times
+       .max_kib = static_cast<long>(kLongLineWords * 5 * 12 / 1024)},
+      {.name = "standard output closed early",
+       .input = Repeat("Wort und so.\n", 64 * kMiB),
+       .status = -1,
+       .head = "Wrot und so.\n",
+       .read_limit = 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = RunFiltered(c.args, c.input, c.read_limit);
+    if (c.status >= 0) {
+      EXPECT_EQ(r.status, c.status);
+    } else {  // ended by the closed pipe, quietly, by signal or by status
+      EXPECT_TRUE(r.status == 1 || r.status == 128 + SIGPIPE) << r.status;
+    }
+    EXPECT_EQ(r.err, c.err);
+    if (c.out) {
+      EXPECT_EQ(r.head, *c.out);
+      EXPECT_EQ(r.bytes, c.out->size());
+    } else {
+      EXPECT_TRUE(r.head.starts_with(c.head)) << r.head.substr(0, 80);
+    }
+    if (c.bytes > 0) {
+      EXPECT_EQ(r.bytes, c.bytes);
+    }
+    if (c.lines > 0) {
+      EXPECT_EQ(r.lines, c.lines);
+    }
+    if (c.max_kib > 0 && !kSanitized) {
+      EXPECT_LT(r.peak_kib, c.max_kib) << "KiB at peak";
+    }
+  }
+}
+
+}  // namespace

@@ -47,7 +47,8 @@ std::string Sentence(const std::vector<std::string>& words, Dice& dice) {
     if (i == 0) Capitalise(word);
     if (dice.Chance(2)) {
       const bool quoted = dice.Chance(50);
-      word = (quoted ? "\"" : "(") + word + (quoted ? "\"" : ")");
+      word.insert(word.begin(), quoted ? '"' : '(');
+      word += quoted ? '"' : ')';
     }
     if (!sentence.empty()) sentence += ' ';
     sentence += word;

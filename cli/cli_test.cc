@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "cli/test_files.h"
 
 extern char** environ;
 
@@ -21,35 +20,19 @@ struct Result {
   std::string out, err;
 };
 
-// Tests run in parallel processes, so every path names its process.
-std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "cli_" + std::to_string(::getpid()) + "_" + name;
-}
-
-std::string WriteFile(const std::string& name, const std::string& content) {
-  const std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using zarnovel::testing::ReadFile;
+using zarnovel::testing::TempPath;
+using zarnovel::testing::WriteFile;
 
 // Runs the filter with `args`, `input` on standard input, and standard output
-// and error captured in files (or standard output on `stdout_fd` if given).
-Result RunCli(std::vector<std::string> args, const std::string& input = "", int stdout_fd = -1) {
+// and error captured in files.
+Result RunCli(std::vector<std::string> args, const std::string& input = "") {
   const std::string in = WriteFile("stdin", input), out = TempPath("stdout"),
                     err = TempPath("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  if (stdout_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   args.insert(args.begin(), ZARNOVEL_CLI);
   std::vector<char*> argv;
@@ -63,7 +46,7 @@ Result RunCli(std::vector<std::string> args, const std::string& input = "", int 
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
   posix_spawn_file_actions_destroy(&actions);
-  if (stdout_fd < 0) r.out = ReadFile(out);
+  r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;
 }

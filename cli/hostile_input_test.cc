@@ -15,13 +15,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "cli/test_files.h"
 
 extern char** environ;
 
@@ -44,20 +44,9 @@ constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kStreamBytes = kSanitized ? 64 * kMiB : 1024 * kMiB;
 constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  // 5 bytes each
 
-std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "hostile_" + std::to_string(::getpid()) + "_" + name;
-}
-
-std::string WriteFile(const std::string& name, const std::string& content) {
-  const std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using zarnovel::testing::ReadFile;
+using zarnovel::testing::TempPath;
+using zarnovel::testing::WriteFile;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
 std::function<void(int)> Repeat(std::string piece, std::uint64_t total, std::string end = "") {

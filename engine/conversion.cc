@@ -91,10 +91,19 @@ std::u32string_view PeelTrailingMarks(std::u32string_view& word) {
 }
 
 ConversionRun::ConversionRun(bool with_exceptions, std::optional<std::uint64_t> seed)
+    : ConversionRun(with_exceptions, seed ? *seed : RandomSource::ClockSeed(), 0) {}
+
+ConversionRun::ConversionRun(bool with_exceptions, std::uint64_t seed, std::uint64_t first_line)
     : with_exceptions_(with_exceptions),
-      state_(seed ? RandomSource(*seed) : RandomSource::FromClock()) {}
+      seed_(seed),
+      line_(first_line),
+      state_(RandomSource::ForBlock(seed, first_line / kLinesPerSeed)) {}
 
 void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output) {
+  if (line_ % kLinesPerSeed == 0 && line_ > 0) {
+    state_.random = RandomSource::ForBlock(seed_, line_ / kLinesPerSeed);
+  }
+  ++line_;
   output.clear();
   // Cuts at marks add a space each; this leaves room for one in five
   // characters, so that even a huge line rarely has to grow its buffer.

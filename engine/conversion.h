@@ -69,9 +69,23 @@ std::u32string_view PeelTrailingMarks(std::u32string_view& word);
 // callers can stream. The run owns its swap counter and random source: with a
 // seed it is reproducible (same seed, lines and mode give the same output on
 // the same build), without one it is seeded from the clock.
+//
+// The random source is reseeded every kLinesPerSeed lines from the run's
+// seed and the line's position, so that a long run can be split at those
+// positions into runs that convert their parts independently (on several
+// threads) and together give exactly the output of the whole run.
 class ConversionRun {
  public:
+  static constexpr std::uint64_t kLinesPerSeed = 256;
+
   ConversionRun(bool with_exceptions, std::optional<std::uint64_t> seed);
+
+  // The part of the run with `seed` that begins at line `first_line`
+  // (counted from 0). REQUIRES: first_line is a multiple of kLinesPerSeed.
+  ConversionRun(bool with_exceptions, std::uint64_t seed, std::uint64_t first_line);
+
+  // The run's seed: as given, or the one taken from the clock.
+  std::uint64_t seed() const { return seed_; }
 
   // Converts one source line into `output` (replacing its contents): every
   // token behind a single space, its marks and its first and last letter in
@@ -89,6 +103,8 @@ class ConversionRun {
   void ShuffleWord(std::u32string_view word, std::span<char32_t> inner);
 
   bool with_exceptions_;
+  std::uint64_t seed_;
+  std::uint64_t line_ = 0;  // the position of the next line in the run
   ShuffleState state_;
   std::uint64_t previous_swaps_ = 0;
   std::uint64_t word_count_ = 0;

@@ -180,6 +180,34 @@ TEST(RunConversionTest, SameSeedSameOutputOtherSeedOtherOutput) {
   }
 }
 
+TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
+  constexpr std::uint64_t kPart = ConversionRun::kLinesPerSeed;
+  std::vector<std::u32string> lines;
+  for (std::uint64_t i = 0; i < 3 * kPart + 17; ++i) {
+    lines.push_back(U"Gemäß einer Studie ist die Reihenfolge der Buchstaben unwichtig " +
+                    std::u32string(i % 7, U'x'));
+  }
+  for (bool with_exceptions : {true, false}) {
+    const auto whole = RunConversion(lines, with_exceptions, 42);
+    // The parts converted last to first, as threads might finish them.
+    std::vector<std::u32string> parts(lines.size());
+    std::uint64_t words = 0;
+    std::uint64_t unchanged = 0;
+    for (std::uint64_t first = lines.size() / kPart * kPart;; first -= kPart) {
+      ConversionRun part(with_exceptions, 42, first);
+      for (std::uint64_t i = first; i < std::min<std::uint64_t>(first + kPart, lines.size()); ++i) {
+        part.ConvertLine(lines[i], parts[i]);
+      }
+      words += part.WordCount();
+      unchanged += part.UnchangedCount();
+      if (first == 0) break;
+    }
+    EXPECT_EQ(parts, whole.lines);
+    EXPECT_EQ(words, whole.WordCount);
+    EXPECT_EQ(unchanged, whole.UnchangedCount);
+  }
+}
+
 TEST(StatusLineTest, CountsInTheWindowsWording) {
   EXPECT_EQ(StatusLine(12, 5), U"12 Wörter   -  5 Wörter ohne Vertauschungen");
   EXPECT_EQ(StatusLine(0, 0), U"0 Wörter   -  0 Wörter ohne Vertauschungen");

@@ -17,9 +17,14 @@ class RandomSource {
 
   explicit RandomSource(std::uint64_t seed);
 
-  // A source seeded from the system clock, so that every call gives a new
-  // sequence.
-  static RandomSource FromClock();
+  // A seed taken from the system clock, so that every call gives a new one.
+  static std::uint64_t ClockSeed();
+
+  // The source for the `block`-th stretch of a long sequence that starts
+  // from `seed`: block 0 is RandomSource(seed), every later block its own
+  // stream derived from both numbers, so that stretches can be drawn from in
+  // any order, or at the same time, and still give the same draws.
+  static RandomSource ForBlock(std::uint64_t seed, std::uint64_t block);
 
   // Returns a uniformly distributed value in [0, n-1]. REQUIRES: n > 0.
   std::uint64_t Below(std::uint64_t n);
@@ -29,6 +34,8 @@ class RandomSource {
   result_type operator()() { return engine_(); }
 
  private:
+  explicit RandomSource(std::seed_seq& seeds) : engine_(seeds) {}
+
   std::mt19937_64 engine_;
 };
 

@@ -27,10 +27,10 @@ extern char** environ;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -72,7 +72,8 @@ struct Outcome {
   int status = -1;   // exit status, or 128 + signal
   std::string head;  // the first 4 KiB of standard output
   std::uint64_t bytes = 0;
-  std::uint64_t lines = 0;  // LF bytes seen
+  std::uint64_t lines = 0;                    // LF bytes seen
+  std::uint64_t digest = 0xCBF29CE484222325;  // FNV-1a of all of it
   std::string err;
   long peak_kib = 0;  // the filter's peak resident memory
 };
@@ -123,6 +124,9 @@ Outcome RunFiltered(std::vector<std::string> args, const std::function<void(int)
       outcome.head.append(buffer.data(), std::min(size, 4096 - outcome.head.size()));
     }
     outcome.bytes += size;
+    for (std::size_t i = 0; i < size; ++i) {
+      outcome.digest = (outcome.digest ^ static_cast<std::uint8_t>(buffer[i])) * 0x100000001B3;
+    }
     outcome.lines +=
         static_cast<std::uint64_t>(std::count(buffer.data(), buffer.data() + size, '\n'));
   }
@@ -233,3 +237,34 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
 }
 
 }  // namespace
+
+// Regular files are converted on several threads, a pipe line by line; with
+// a seed both must give the same output, counts included, across many units,
+// lines too long for a unit, a missing file and a file without a final break.
+TEST(InputPathTest, FilesAndPipesGiveTheSameOutput) {
+  const std::vector<std::string> words = {"Das",    "Gehirn", "liest", "anders,",   "Wort",
+                                          "(Zeit)", "Berlin", "1234",  "unterwegs", "Zeitung."};
+  std::string first;
+  for (std::size_t line = 0; line < 5000; ++line) {
+    for (std::size_t w = 0; w < line % 13; ++w) first += words[(line * 7 + w) % words.size()] + " ";
+    if (line == 2100) first += std::string(3 << 20, 'x');
+    first += line % 3 == 0 ? "\r\n" : "\n";
+  }
+  const std::string second = "Ende ohne Zeilenumbruch";
+  const std::string a = WriteFile("first", first), b = WriteFile("second", second);
+  const std::string missing = TempPath("missing");
+  const std::vector<std::string> options = {"--statistik", "--seed=99"};
+  for (const char* mode : {"--mit-ausnahmen", "--ohne-ausnahmen"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = options;
+    args.push_back(mode);
+    const Outcome piped = RunFiltered(args, Text(first + second + "\n" + first));
+    args.insert(args.end(), {a, b, missing, a});
+    const Outcome files = RunFiltered(args, Text(""));
+    EXPECT_EQ(files.status, 1);
+    EXPECT_EQ(files.err, "zarnovel-cli: " + missing + ": Datei nicht gefunden\n" + piped.err);
+    EXPECT_EQ(files.bytes, piped.bytes);
+    EXPECT_EQ(files.head, piped.head);
+    EXPECT_EQ(files.digest, piped.digest);
+  }
+}

@@ -40,7 +40,7 @@ verdict() { awk "BEGIN {print ($1 <= $2) ? \"meets\" : \"misses\"}"; }
 
 cli=build/bin/zarnovel-cli
 big=$data/german-100mb.txt
-echo "text: $big, $(stat -c %s "$big") bytes, $(wc -w <"$big") words"
+echo "text: $big, $(stat -c %s "$big") bytes, $(wc -w <"$big") words; $(nproc) cores"
 wc_s=$(seconds wc -w "$big")
 cli_s=$(seconds $cli "$big")
 without_s=$(seconds $cli --ohne-ausnahmen "$big")

@@ -351,7 +351,10 @@ class Filter {
   // Writes out every line handed on so far. A unit cut short is finished
   // on this thread, which goes on with its run up to the unit's natural end.
   void Drain() {
-    if (!unit_.ends.empty()) ConvertUnitHere();
+    if (!unit_.ends.empty()) {
+      ConvertUnitHere();
+      if (line_ % kUnitLines == 0) FinishHere();
+    }
     if (pool_) pool_->Drain();
     out_.Flush();
   }
@@ -365,17 +368,14 @@ class Filter {
   // Hands the line just decoded into `source_` on.
   void AddLine(std::uint8_t prefix, std::size_t bytes, LineEnding ending) {
     if (!pool_) {
-      AppendPrefix(prefix, out_.buffer());
-      run_.ConvertLine(source_, converted_);
-      out_.Write(converted_);
-      out_.EndLine(ending);
+      ConvertHere(run_, prefix, source_, ending);
       return;
     }
-    if (here_) {  // the rest of a unit that grew too large
-      AppendPrefix(prefix, out_.buffer());
-      here_->ConvertLine(source_, converted_);
-      out_.Write(converted_);
-      out_.EndLine(ending);
+    // A line that would make the unit too large is converted here, with the
+    // lines collected before it, so that it is never copied.
+    if (!here_ && unit_.bytes + bytes > kUnitBytes) ConvertUnitHere();
+    if (here_) {
+      ConvertHere(*here_, prefix, source_, ending);
       if (++line_ % kUnitLines == 0) FinishHere();
       return;
     }
@@ -385,27 +385,27 @@ class Filter {
     unit_.endings.push_back(ending);
     unit_.prefixes.push_back(prefix);
     unit_.bytes += bytes;
-    ++line_;
-    if (line_ % kUnitLines == 0) {
-      pool_->Add(std::exchange(unit_, Unit{}));
-    } else if (unit_.bytes > kUnitBytes) {
-      ConvertUnitHere();
-    }
+    if (++line_ % kUnitLines == 0) pool_->Add(std::exchange(unit_, Unit{}));
   }
 
-  // Converts the collected unit on this thread, after everything before it
-  // is written, and goes on here up to the unit's natural end.
+  void ConvertHere(ConversionRun& run, std::uint8_t prefix, std::u32string_view line,
+                   LineEnding ending) {
+    AppendPrefix(prefix, out_.buffer());
+    run.ConvertLine(line, converted_);
+    out_.Write(converted_);
+    out_.EndLine(ending);
+  }
+
+  // Converts the collected lines on this thread, after everything before
+  // them is written, with a run that goes on here up to the unit's natural
+  // end. Units end where the run reseeds, so an empty one starts at line_.
   void ConvertUnitHere() {
     pool_->Drain();
-    here_.emplace(with_exceptions_, run_.seed(), unit_.first_line);
+    here_.emplace(with_exceptions_, run_.seed(), unit_.ends.empty() ? line_ : unit_.first_line);
     for (std::size_t i = 0; i < unit_.size(); ++i) {
-      AppendPrefix(unit_.prefixes[i], out_.buffer());
-      here_->ConvertLine(unit_.Line(i), converted_);
-      out_.Write(converted_);
-      out_.EndLine(unit_.endings[i]);
+      ConvertHere(*here_, unit_.prefixes[i], unit_.Line(i), unit_.endings[i]);
     }
     unit_ = Unit{};
-    if (line_ % kUnitLines == 0) FinishHere();
   }
 
   void FinishHere() {

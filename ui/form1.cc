@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,9 +111,24 @@ QFrame* MakePanel(QWidget* parent, QRect geometry) {
   return panel;
 }
 
+// A text area whose copies (Ctrl+C, the context menu, dragging) carry plain
+// text only, exactly as shown: Qt's own adds HTML and turns non-breaking
+// spaces into spaces.
+class PlainTextArea : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    auto* data = new QMimeData;
+    data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    return data;
+  }
+};
+
 QPlainTextEdit* MakeTextArea(QFrame* panel, int height, QColor text_color,
                              const QString& accessible_name) {
-  auto* area = new QPlainTextEdit(panel);
+  auto* area = new PlainTextArea(panel);
   area->setGeometry(3, 3, 874, height);
   area->setFont(SerifFont(15));
   QPalette palette = area->palette();

@@ -364,6 +364,15 @@ class Form1Test : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
   }
 
+  void ctrlCCopiesPlainTextAsShown() {
+    MemoSource().setPlainText(QStringLiteral("Ein\u00a0Abstand\nund mehr"));
+    ClickInto(MemoSource());
+    QTest::keyClick(&MemoSource(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&MemoSource(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ein\u00a0Abstand\nund mehr"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
   void copyWithAnEmptyOutputKeepsTheClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("bleibt"));
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));

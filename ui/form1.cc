@@ -166,15 +166,6 @@ std::vector<std::u32string> DisplayedLines(const QPlainTextEdit& area) {
   return lines;
 }
 
-// The whole text of a document as the user sees it, each paragraph followed by
-// "\n" except an unterminated last one. Unlike toPlainText(), this keeps
-// non-breaking spaces.
-QString WholeText(const QTextDocument& document) {
-  QString text = document.toRawText();
-  text.replace(QChar::ParagraphSeparator, u'\n');
-  return text;
-}
-
 }  // namespace
 
 void InstallGermanToolkitTexts(QApplication& application) {
@@ -387,8 +378,7 @@ void TForm1::HeaderControl1SectionClick(int logical_index) {
   }
   if (clicked == Sections[3].text) {
     MemoDestination->selectAll();
-    const QString text = WholeText(*MemoDestination->document());
-    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    MemoDestination->copy();  // nothing when the area is empty
     SetOutputCue();
   }
 }

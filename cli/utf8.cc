@@ -95,16 +95,8 @@ std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string&
 }
 
 void AppendUtf8(std::u32string_view text, std::string& out) {
-  // Room for the worst case where that costs little; a long text is measured
-  // first, so that a huge line needs no four times its size.
-  constexpr std::size_t kMeasureFrom = std::size_t{1} << 16;
-  std::size_t room = text.size() * U8_MAX_LENGTH;
-  if (text.size() >= kMeasureFrom) {
-    room = 0;
-    for (char32_t c : text) room += static_cast<std::size_t>(U8_LENGTH(c));
-  }
   std::size_t at = out.size();
-  out.resize(at + room);
+  out.resize(at + text.size() * U8_MAX_LENGTH);
   auto* s = reinterpret_cast<std::uint8_t*>(out.data());
   for (char32_t c : text) {
     if (c < 0x80) {

@@ -18,7 +18,9 @@ namespace zarnovel {
 std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
                                          std::size_t piece = std::size_t{1} << 24);
 
-// Appends the UTF-8 form of `text` to `out`. REQUIRES: valid code points.
+// Appends the UTF-8 form of `text` to `out`. It makes room for the worst case
+// first, four bytes a character, so hand it a huge text in slices.
+// REQUIRES: valid code points.
 void AppendUtf8(std::u32string_view text, std::string& out);
 
 }  // namespace zarnovel

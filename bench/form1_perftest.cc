@@ -19,22 +19,18 @@
 #include <memory>
 #include <vector>
 
+#include "bench/german_text.h"
 #include "ui/form1.h"
-#include "ui/instruction_text.h"
 
 namespace {
 
 QElapsedTimer since_start;
 
-QString GermanText(qsizetype bytes) {
-  QString paragraph;
-  for (QStringView line : zarnovel::InstructionText) {
-    paragraph += line;
-    paragraph += u'\n';
-  }
-  QString text;
-  while (text.toUtf8().size() < bytes) text += paragraph;
-  return text;
+// 1 MB of the same generated prose that the filter is measured on.
+QString GermanText() {
+  const auto words = zarnovel::LoadWordList();
+  if (!words) qFatal("cannot read %s (package wngerman)", zarnovel::GermanWordList);
+  return QString::fromStdString(zarnovel::GermanProse(*words, std::size_t{1} << 20));
 }
 
 double Median(std::vector<double> values) {
@@ -49,7 +45,7 @@ int Konvert() {
   auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
   auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoDestination"));
   auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
-  const QString text = GermanText(1 << 20);
+  const QString text = GermanText();
 
   std::vector<double> show_ms;
   std::vector<double> konvert_ms;

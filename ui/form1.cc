@@ -1,6 +1,5 @@
 #include "ui/form1.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -18,7 +17,6 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QTranslator>
 #include <array>
 #include <string>
@@ -144,24 +142,16 @@ QPlainTextEdit* MakeTextArea(QFrame* panel, int height, QColor text_color,
   return area;
 }
 
-// The rows of `area` as it shows them: a paragraph wrapped over three rows
-// gives three lines. An empty last row after the final line break is not a
-// line, so an empty area has none. Each row goes to the engine in NFC.
-std::vector<std::u32string> DisplayedLines(const QPlainTextEdit& area) {
+// The paragraphs of `area`, each one line for the engine however many rows
+// it is wrapped over, so that no line break is added to the user's text. An
+// empty last paragraph after the final line break is not a line, so an empty
+// area has none. Each goes to the engine in NFC.
+std::vector<std::u32string> Paragraphs(const QPlainTextEdit& area) {
   std::vector<std::u32string> lines;
   const QTextDocument& document = *area.document();
-  QAbstractTextDocumentLayout& layout = *document.documentLayout();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     if (!block.next().isValid() && block.length() == 1) break;
-    layout.blockBoundingRect(block);  // lays out a block that was never shown
-    const QTextLayout& rows = *block.layout();
-    const QString text = block.text();
-    for (int i = 0; i < rows.lineCount(); ++i) {
-      const QTextLine row = rows.lineAt(i);
-      lines.push_back(text.mid(row.textStart(), row.textLength())
-                          .normalized(QString::NormalizationForm_C)
-                          .toStdU32String());
-    }
+    lines.push_back(block.text().normalized(QString::NormalizationForm_C).toStdU32String());
   }
   return lines;
 }
@@ -336,7 +326,7 @@ void TForm1::ButtonKonvertClick() {
   Label1->clear();
   Label1->repaint();
 
-  const ConversionResult result = RunConversion(DisplayedLines(*MemoSource), RBcontr->isChecked());
+  const ConversionResult result = RunConversion(Paragraphs(*MemoSource), RBcontr->isChecked());
   QString output;
   qsizetype length = 0;
   for (const std::u32string& line : result.lines) length += std::ssize(line) + 1;

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -192,22 +194,17 @@ class Form1Test : public QObject {
              QStringLiteral("Texteingabe"));
   }
 
-  void konvertSendsEveryDisplayedRowAndReportsTheCounts() {
+  void konvertSendsEveryParagraphAsOneLineAndReportsTheCounts() {
     Konvert();
     const QStringList output = Paragraphs(MemoDestination());
     const QStringList input = Paragraphs(MemoSource());
-    // The long second line is wrapped in the area and comes back as rows.
-    QVERIFY2(output.size() > input.size(), qPrintable(WholeText(MemoDestination())));
-    // Each input paragraph's letters reappear, in order, spread over its rows;
-    // a paragraph of one space comes back as one empty line.
-    qsizetype row = 0;
-    for (const QString& paragraph : input) {
-      QString rows;
-      while (row < output.size() && Letters(rows) != Letters(paragraph)) rows += output[row++];
-      QVERIFY2(Letters(rows) == Letters(paragraph), qPrintable(paragraph));
-      if (paragraph == " ") QCOMPARE(rows, QString());
+    // The long second line is wrapped over several rows, yet it is one line
+    // for the engine and comes back as one paragraph: no break is added.
+    QCOMPARE(output.size(), input.size());
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      QCOMPARE(Letters(output[i]), Letters(input[i]));
+      if (input[i] == " ") QCOMPARE(output[i], QString());
     }
-    QCOMPARE(row, output.size());
     QVERIFY(WholeText(MemoDestination()).endsWith(u'\n'));
 
     static const QRegularExpression status(
@@ -362,6 +359,18 @@ class Form1Test : public QObject {
     QVERIFY(copied.endsWith(u'\n'));
     QVERIFY(MemoDestination().textCursor().hasSelection());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+  }
+
+  void aWrappedParagraphIsCopiedAsOneLine() {
+    const QString paragraph = QStringLiteral("Ein Absatz, der in keine Zeile passt. ").repeated(12);
+    MemoSource().setPlainText(paragraph + "\n");
+    QVERIFY(MemoSource().document()->firstBlock().layout()->lineCount() > 1);
+    Konvert();
+    ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
+    const QString copied = QString::fromUtf8(RunXclip({"-o"}));
+    QCOMPARE(copied.count(u'\n'), 1);
+    QCOMPARE(Letters(copied), Letters(paragraph));
+    QVERIFY(Label1().text().startsWith(QStringLiteral("84 Wörter")));
   }
 
   void ctrlCCopiesPlainTextAsShown() {

@@ -7,103 +7,137 @@ namespace zarnovel {
 
 namespace {
 
-void Exchange(std::span<char32_t> s, std::size_t i, std::size_t j, ShuffleState& state) {
-  std::swap(s[i], s[j]);
-  ++state.SwapCount;
-}
+// The shuffles over elements of any type: characters, or the positions of
+// letters that carry combining marks and so must move as one.
+template <typename T>
+struct Shuffles {
+  static void Exchange(std::span<T> s, std::size_t i, std::size_t j, ShuffleState& state) {
+    std::swap(s[i], s[j]);
+    ++state.SwapCount;
+  }
+
+  static void Swap12(std::span<T> s, ShuffleState& state) { Exchange(s, 0, 1, state); }
+  static void Swap23(std::span<T> s, ShuffleState& state) { Exchange(s, 1, 2, state); }
+  static void Swap13(std::span<T> s, ShuffleState& state) { Exchange(s, 0, 2, state); }
+  static void SwapLastTwo(std::span<T> s, ShuffleState& state) {
+    Exchange(s, s.size() - 2, s.size() - 1, state);
+  }
+
+  static void Shuffle3(std::span<T> s, ShuffleState& state) {
+    switch (state.random.Below(4)) {
+      case 0:
+        Swap23(s, state);
+        break;
+      case 1:
+        Swap12(s, state);
+        break;
+      case 2:
+        Swap13(s, state);
+        Swap12(s, state);
+        break;
+      default:
+        Swap13(s, state);
+        Swap23(s, state);
+        break;
+    }
+  }
+
+  static void Shuffle4(std::span<T> s, ShuffleState& state) {
+    switch (state.random.Below(6)) {
+      case 0:  // c2 c1 c3 c4
+        Swap12(s, state);
+        break;
+      case 1:  // c1, then Shuffle3 of c2 c3 c4
+        Shuffle3(s.subspan(1), state);
+        break;
+      case 2:  // c2 c1 c4 c3
+        Swap12(s.first(2), state);
+        Swap12(s.subspan(2), state);
+        break;
+      case 3:  // c1 c3 c2 c4
+        Swap12(s.subspan(1, 2), state);
+        break;
+      case 4:  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
+        Exchange(s, 0, 3, state);
+        Swap12(s.subspan(1, 2), state);
+        break;
+      default:  // Shuffle3 of c1 c2 c3, then c4
+        Shuffle3(s.first(3), state);
+        break;
+    }
+  }
+
+  static void RandomPermutation(std::span<T> s, ShuffleState& state) {
+    std::shuffle(s.begin(), s.end(), state.random);
+  }
+
+  static void ShuffleInGroups(std::span<T> s, std::size_t group_size, ShuffleState& state) {
+    if (s.size() < 3) return;
+    const std::size_t g = std::min(group_size, s.size() - 1);
+    for (std::size_t start = 0; start < s.size(); start += g) {
+      const auto group = s.subspan(start, std::min(g, s.size() - start));
+      if (group.size() >= 2) RandomPermutation(group, state);
+    }
+  }
+
+  static void ShuffleInner(std::span<T> s, bool with_exceptions, ShuffleState& state) {
+    switch (s.size()) {
+      case 0:
+      case 1:
+        return;
+      case 2:
+        Swap12(s, state);
+        return;
+      case 3:
+        Shuffle3(s, state);
+        return;
+      case 4:
+        Shuffle4(s, state);
+        break;
+      case 5:
+        Shuffle3(s, state);
+        SwapLastTwo(s, state);
+        break;
+      default:
+        ShuffleInGroups(s, 3, state);
+        break;
+    }
+    if (!with_exceptions) RandomPermutation(s, state);
+  }
+};
+
+using CharacterShuffles = Shuffles<char32_t>;
 
 }  // namespace
 
-void Swap12(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 0, 1, state); }
+void Swap12(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Swap12(s, state); }
 
-void Swap23(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 1, 2, state); }
+void Swap23(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Swap23(s, state); }
 
-void Swap13(std::span<char32_t> s, ShuffleState& state) { Exchange(s, 0, 2, state); }
+void Swap13(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Swap13(s, state); }
 
 void SwapLastTwo(std::span<char32_t> s, ShuffleState& state) {
-  Exchange(s, s.size() - 2, s.size() - 1, state);
+  CharacterShuffles::SwapLastTwo(s, state);
 }
 
-void Shuffle3(std::span<char32_t> s, ShuffleState& state) {
-  switch (state.random.Below(4)) {
-    case 0:
-      Swap23(s, state);
-      break;
-    case 1:
-      Swap12(s, state);
-      break;
-    case 2:
-      Swap13(s, state);
-      Swap12(s, state);
-      break;
-    default:
-      Swap13(s, state);
-      Swap23(s, state);
-      break;
-  }
-}
+void Shuffle3(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Shuffle3(s, state); }
 
-void Shuffle4(std::span<char32_t> s, ShuffleState& state) {
-  switch (state.random.Below(6)) {
-    case 0:  // c2 c1 c3 c4
-      Swap12(s, state);
-      break;
-    case 1:  // c1, then Shuffle3 of c2 c3 c4
-      Shuffle3(s.subspan(1), state);
-      break;
-    case 2:  // c2 c1 c4 c3
-      Swap12(s.first(2), state);
-      Swap12(s.subspan(2), state);
-      break;
-    case 3:  // c1 c3 c2 c4
-      Swap12(s.subspan(1, 2), state);
-      break;
-    case 4:  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
-      Exchange(s, 0, 3, state);
-      Swap12(s.subspan(1, 2), state);
-      break;
-    default:  // Shuffle3 of c1 c2 c3, then c4
-      Shuffle3(s.first(3), state);
-      break;
-  }
-}
+void Shuffle4(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Shuffle4(s, state); }
 
 void RandomPermutation(std::span<char32_t> s, ShuffleState& state) {
-  std::shuffle(s.begin(), s.end(), state.random);
+  CharacterShuffles::RandomPermutation(s, state);
 }
 
 void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState& state) {
-  if (s.size() < 3) return;
-  const std::size_t g = std::min(group_size, s.size() - 1);
-  for (std::size_t start = 0; start < s.size(); start += g) {
-    const auto group = s.subspan(start, std::min(g, s.size() - start));
-    if (group.size() >= 2) RandomPermutation(group, state);
-  }
+  CharacterShuffles::ShuffleInGroups(s, group_size, state);
 }
 
 void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state) {
-  switch (s.size()) {
-    case 0:
-    case 1:
-      return;
-    case 2:
-      Swap12(s, state);
-      return;
-    case 3:
-      Shuffle3(s, state);
-      return;
-    case 4:
-      Shuffle4(s, state);
-      break;
-    case 5:
-      Shuffle3(s, state);
-      SwapLastTwo(s, state);
-      break;
-    default:
-      ShuffleInGroups(s, 3, state);
-      break;
-  }
-  if (!with_exceptions) RandomPermutation(s, state);
+  CharacterShuffles::ShuffleInner(s, with_exceptions, state);
+}
+
+void ShuffleInner(std::span<std::size_t> units, bool with_exceptions, ShuffleState& state) {
+  Shuffles<std::size_t>::ShuffleInner(units, with_exceptions, state);
 }
 
 }  // namespace zarnovel

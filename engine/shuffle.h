@@ -65,6 +65,11 @@ void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState
 // Adds to SwapCount exactly when n is 2 to 5 (1 to 3), in both modes.
 void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state);
 
+// The same for the positions of a word's units (a letter with its combining
+// marks), when some unit is more than one character: the positions are
+// rearranged exactly as characters would be, with the same draws and counts.
+void ShuffleInner(std::span<std::size_t> units, bool with_exceptions, ShuffleState& state);
+
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_ENGINE_SHUFFLE_H_

@@ -148,7 +148,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   const std::string dir = TempPath("dir");
   ::mkdir(dir.c_str(), 0700);
   const std::string missing = TempPath("missing");
-  const std::string long_line_out = "wrot, ";  // "wort," inner "or" always swapped
+  const std::string long_line_out = "wrot,";  // the inner "or" of each part always swaps
 
   const struct Case {
     const char* name = "";
@@ -199,7 +199,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
       {.name = "one long line without spaces",
        .input = Repeat("wort,", kLongLineWords * 5, "\n"),
        .head = long_line_out + long_line_out,
-       .bytes = kLongLineWords * 6,
+       .bytes = kLongLineWords * 5 + 1,
        .lines = 1,
        // the line as bytes, as code points and converted: about ten times
        .max_kib = static_cast<long>(kLongLineWords * 5 * 12 / 1024)},

@@ -1,7 +1,6 @@
 #ifndef ZARNOVEL_ENGINE_CONVERSION_H_
 #define ZARNOVEL_ENGINE_CONVERSION_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,56 +13,20 @@
 
 namespace zarnovel {
 
-// Text is a sequence of Unicode code points. The marks and digits below are
-// the only characters with a role; every other character, whatever script,
-// belongs to a word like a letter.
-
-inline constexpr std::array<char32_t, 11> PunctuationMarks = {U'!', U'(', U')', U'+', U',', U'-',
-                                                              U'.', U':', U';', U'=', U'?'};
-inline constexpr std::array<char32_t, 10> SpecialMarks = {U'"', U'#', U'$', U'%',      U'&',
-                                                          U'*', U'`', U'~', U'\u00A7', U'\u00B4'};
-inline constexpr std::array<char32_t, 10> Digits = {U'0', U'1', U'2', U'3', U'4',
-                                                    U'5', U'6', U'7', U'8', U'9'};
-
-// Where a line is cut into tokens, in the order in which they are searched.
-inline constexpr std::array<char32_t, 12> TokenDelimiters = {U' ', U',', U'.', U';', U'!', U'?',
-                                                             U'-', U'"', U'+', U':', U'(', U')'};
-
-// A mark, or the space: what peeling takes off the ends of a token.
-bool IsPeelable(char32_t c);
-
-// Drops the characters U+0000 to U+0020 (controls and space) at both ends.
-std::u32string_view TrimBlanks(std::u32string_view text);
-
-// Cuts a trimmed line into tokens, left to right, in time linear in its
-// length. A token runs up to and including the next space; where no space is
-// left, up to and including the first occurrence of the first delimiter, in
-// the order of TokenDelimiters, that occurs at all (skipping one that stands
-// right at the front); where there is none, it is the whole rest. Runs of
-// spaces between tokens are dropped; every token is trimmed.
-class TokenCutter {
- public:
-  explicit TokenCutter(std::u32string_view line) : text_(line) {}
-
-  // Cuts the next token. Returns false when nothing is left.
-  bool Next(std::u32string_view& token);
-
- private:
-  std::size_t FirstMark(std::size_t from);
-  std::size_t Find(std::size_t delimiter, std::size_t from);
-
-  std::u32string_view text_;
-  std::size_t start_ = 0;
-  // Per delimiter, its first occurrence at or after the last search start.
-  std::array<std::size_t, TokenDelimiters.size()> next_{};
-  std::array<bool, TokenDelimiters.size()> searched_{};
-};
-
-// Take the peelable characters off the front (or the end) of `word`, shorten
-// it accordingly and return them in their original order; empty when there
-// are none. A token of peelable characters only goes whole to the front.
-std::u32string_view PeelLeadingMarks(std::u32string_view& word);
-std::u32string_view PeelTrailingMarks(std::u32string_view& word);
+// Text is a sequence of Unicode code points, in NFC. Only letters move: a
+// letter is a character of Unicode category L, and without exceptions also N
+// (digits); a combining mark (category M) right after a letter belongs to it,
+// and the two move as one unit. Every other character (punctuation and
+// quotes of any script, symbols and emoji, tabs and other white space, format
+// characters, and with exceptions digits) stays where it stands.
+//
+// A line is trimmed of U+0000 to U+0020 at both ends and cut into tokens at
+// spaces only; runs of spaces collapse and each token is trimmed like the
+// line. In a token, its word runs from the first letter to the last; inside
+// it the other characters stay in place and cut it into parts, the runs of
+// letters. Each part keeps its first and last unit and has its inner units
+// shuffled (in two pieces at a German prefix or suffix, with exceptions),
+// unless it, or the whole word, is a proper name.
 
 // One conversion run over a sequence of lines, fed one line at a time so that
 // callers can stream. The run owns its swap counter and random source: with a
@@ -87,26 +50,21 @@ class ConversionRun {
   // The run's seed: as given, or the one taken from the clock.
   std::uint64_t seed() const { return seed_; }
 
-  // Converts one source line into `output` (replacing its contents): every
-  // token behind a single space, its marks and its first and last letter in
-  // place, its inner letters shuffled by the exception rules.
+  // Converts one source line into `output` (replacing its contents): its
+  // tokens joined by single spaces, each with only its letters rearranged.
   // REQUIRES: `line` does not view `output`.
   void ConvertLine(std::u32string_view line, std::u32string& output);
 
-  // Tokens handled so far, and those among them during which no elementary
-  // swap was counted.
+  // Tokens handled so far, and those among them that came out exactly as
+  // they went in.
   std::uint64_t WordCount() const { return word_count_; }
   std::uint64_t UnchangedCount() const { return unchanged_count_; }
 
  private:
-  void AppendToken(std::u32string_view token, std::u32string& output);
-  void ShuffleWord(std::u32string_view word, std::span<char32_t> inner);
-
   bool with_exceptions_;
   std::uint64_t seed_;
   std::uint64_t line_ = 0;  // the position of the next line in the run
   ShuffleState state_;
-  std::uint64_t previous_swaps_ = 0;
   std::uint64_t word_count_ = 0;
   std::uint64_t unchanged_count_ = 0;
 };
@@ -122,7 +80,8 @@ ConversionResult RunConversion(std::span<const std::u32string> source_lines, boo
                                std::optional<std::uint64_t> seed = std::nullopt);
 
 // The status line shown after a run, e.g.
-// "12 Wörter   -  5 Wörter ohne Vertauschungen".
+// "12 Wörter   -  5 Wörter ohne Vertauschungen", "1 Wort   -  1 Wort ohne
+// Vertauschungen".
 std::u32string StatusLine(std::uint64_t word_count, std::uint64_t unchanged_count);
 
 }  // namespace zarnovel

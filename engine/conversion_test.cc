@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/conversion_oracle.h"
 #include "engine/test_text.h"
 
 namespace zarnovel {
@@ -21,33 +27,62 @@ std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std:
   return result.lines.at(0);
 }
 
-// Lines whose output does not depend on the random draws.
+enum Modes { kBoth, kWithExceptionsOnly };
+
+// Lines whose output does not depend on the random draws: every part has at
+// most two inner letters, which are always exchanged.
 TEST(RunConversionTest, DeterministicLines) {
   const struct {
     std::u32string input, expected;
     std::uint64_t words, unchanged;
+    Modes modes = kBoth;
   } cases[] = {
       {U"", U"", 0, 0},
       {U" \t  \t ", U"", 0, 0},
       {U"Na - gut", U"Na - gut", 3, 3},           // a dash between spaces is a token of marks
       {U"  Da   ist  es  ", U"Da ist es", 3, 3},  // runs of spaces collapse
       {U"a \t b", U"a  b", 3, 3},                 // a tab between spaces: an empty token
-      {U"x.y,z", U"x.y, z", 2, 2},                // "," is searched before "."
-      {U"Ein,Tag", U"Ein, Tag", 2, 2},            // a cut at a mark gains a space
-      {U"ab,cd.ef", U"ab, cd. ef", 3, 3},
-      {U"z.B. ok", U"z.B. ok", 2, 2},     // marks inside a word stay
-      {U"(Tag)", U"(Tag)", 1, 1},         // a leading delimiter does not cut
-      {U"-foo-bar", U"-foo- bar", 2, 2},  // ... the next one does
-      {U"\"Ja\" \"gut\"", U"\"Ja\" \"gut\"", 2, 2},
-      {U"3,14 ist", U"31,4 ist", 2, 1},  // mixed digits are no number
-      {U"Hamburg.", U"Hamburg.", 1, 1},
-      {U"Annelies Alexander Sachsen Jerusalem", U"Annelies Alexander Sachsen Jerusalem", 4, 4},
+      // Tokens are cut at spaces only: no space is ever inserted.
+      {U"Ein,Tag", U"Ein,Tag", 1, 1},
+      {U"x.y,z", U"x.y,z", 1, 1},
+      {U"\"Halt\":", U"\"Hlat\":", 1, 0},
+      {U"Halt, sagt er", U"Hlat, sgat er", 3, 1},  // the end of a line is like its middle
+      {U"z.B. ok", U"z.B. ok", 2, 2},
+      {U"(Tag)", U"(Tag)", 1, 1},
+      // Quotes, apostrophes and dashes of every kind are no letters.
+      {U"„Die“ »Tat« ‚Ziel‘", U"„Die“ »Tat« ‚Zeil‘", 3, 2},
+      {U"geht’s geht's", U"ghet’s ghet's", 2, 0},
+      {U"Haus–Baum—Tier", U"Huas–Buam—Teir", 1, 0},
+      // White space other than the space, and format characters, stay put.
+      {U"Haus\tBaum", U"Huas\tBuam", 1, 0},
+      {U"Tier\u00A0Tor 100\u00A0km", U"Teir\u00A0Tor 100\u00A0km", 2, 1},
+      {U"Wort\u00ADteil", U"Wrot\u00ADtiel", 1, 0},
+      {U"Wort\u2009Wort\u202FWort", U"Wrot\u2009Wrot\u202FWrot", 1, 0},
+      // Symbols and emoji, with their modifiers and joiners, never move.
+      {U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈", U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈", 3, 3},
+      {U"Dank❤\uFE0F Herz👍🏽", U"Dnak❤\uFE0F Hrez👍🏽", 2, 0},
+      {U"Haus😀Baum €100 50%", U"Huas😀Buam €100 50%", 3, 2},
+      // A letter and the combining marks that NFC cannot compose move as one.
+      {U"Maq\u0307e", U"Mq\u0307ae", 1, 0},
+      // Names stay, whole or as a part; the rest of the word is shuffled.
+      {U"Anna-Lena Josephine-Marie.", U"Anna-Lena Josephine-Marie.", 2, 2},
+      {U"Köln-Bonn", U"Köln-Bnon", 1, 0},
+      {U"Hamburg. Annelies Alexander Sachsen Jerusalem",
+       U"Hamburg. Annelies Alexander Sachsen Jerusalem", 5, 5},
+      // Counted as unchanged exactly when the word came out as it went in.
+      {U"Reeeh Haaal", U"Reeeh Haaal", 2, 2},
       {std::u32string(255, U'#'), std::u32string(255, U'#'), 1, 1},  // no length cut
+      // With exceptions digits are no letters: numbers keep their value.
+      {U"Am 3.10.1990 um 12:30 Uhr, 1.234,56 € 3,14159 4711 (1999), 12345678 +49-351-123",
+       U"Am 3.10.1990 um 12:30 Uhr, 1.234,56 € 3,14159 4711 (1999), 12345678 +49-351-123", 12, 12,
+       kWithExceptionsOnly},
+      {U"3,14 2:30 1.5", U"3,14 2:30 1.5", 3, 3},  // without: parts of at most 3 digits
   };
   for (bool with_exceptions : {true, false}) {
     for (const auto& c : cases) {
+      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
       ConversionResult counts;
-      EXPECT_EQ(ConvertOne(c.input, with_exceptions, 1, &counts), c.expected)
+      EXPECT_EQ(Utf8(ConvertOne(c.input, with_exceptions, 1, &counts)), Utf8(c.expected))
           << Utf8(c.input) << " mode " << with_exceptions;
       EXPECT_EQ(counts.WordCount, c.words) << Utf8(c.input);
       EXPECT_EQ(counts.UnchangedCount, c.unchanged) << Utf8(c.input);
@@ -55,43 +90,83 @@ TEST(RunConversionTest, DeterministicLines) {
   }
 }
 
-TEST(RunConversionTest, DigitWordsKeptOnlyWithExceptions) {
+// Every extended grapheme cluster (what a reader sees as one character) of
+// `text`, by ICU.
+std::set<std::u32string> GraphemeClusters(const std::u32string& text) {
+  const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF32(
+      reinterpret_cast<const UChar32*>(text.data()), static_cast<std::int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  EXPECT_TRUE(U_SUCCESS(status));
+  breaks->setText(utf16);
+  std::set<std::u32string> clusters;
+  for (std::int32_t begin = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
+       begin = end, end = breaks->next()) {
+    std::u32string cluster;
+    const icu::UnicodeString piece = utf16.tempSubStringBetween(begin, end);
+    for (std::int32_t i = 0; i < piece.length(); i = piece.moveIndex32(i, 1)) {
+      cluster += static_cast<char32_t>(piece.char32At(i));
+    }
+    clusters.insert(cluster);
+  }
+  return clusters;
+}
+
+// Lines whose letters are shuffled: over many draws, what must hold holds
+// every time, and the letters do move.
+TEST(RunConversionTest, OnlyLettersMoveInRealText) {
+  const struct {
+    std::u32string input;
+    Modes modes = kBoth;
+  } cases[] = {
+      {U"„Sonnenschein“"},
+      {U"Sie sagte: »Guten Morgen«."},
+      {U"Am 3.10.1990 um 12:30 Uhr kostete es 1.234,56 €.", kWithExceptionsOnly},
+      {U"Tel. 0351/123456-78, Durchwahl 4711", kWithExceptionsOnly},
+      {U"Karl-Heinz Müller-Lüdenscheidt und Baden-Württemberg"},
+      {U"Schreiben Sie an info@schule.de oder https://www.schule.de/pläne"},
+      {U"Eingerückt\tmit\tTabulatoren, 100\u00A0Prozent"},
+      {U"Sonnen😀schein Herzlich👍🏽 Danke❤\uFE0F Flaggen🇩🇪🇫🇷 Familie👨\u200D👩\u200D👧"},
+      {U"g\u0303uarani Maq\u0307ekl Schi\u0323\u0301ff"},
+      {U"Donaudampfschifffahrt"},
+      {U"Kleinigkeiten-Unterricht"},
+  };
+  for (bool with_exceptions : {true, false}) {
+    for (const auto& c : cases) {
+      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
+      const auto clusters = GraphemeClusters(c.input);
+      bool moved = false;
+      for (std::uint64_t seed = 0; seed < 30; ++seed) {
+        ConversionResult counts;
+        const auto out = ConvertOne(c.input, with_exceptions, seed, &counts);
+        const auto verdict = testing::CheckConvertedLine(c.input, out, with_exceptions);
+        EXPECT_EQ(verdict.failure, "") << Utf8(c.input) << " -> " << Utf8(out);
+        EXPECT_EQ(counts.UnchangedCount, verdict.unchanged) << Utf8(out);
+        for (const auto& cluster : GraphemeClusters(out)) {
+          EXPECT_TRUE(clusters.contains(cluster))
+              << "new cluster " << Utf8(cluster) << " in " << Utf8(out);
+        }
+        moved |= out != c.input;
+      }
+      EXPECT_TRUE(moved) << Utf8(c.input) << " mode " << with_exceptions;
+    }
+  }
+}
+
+TEST(RunConversionTest, DigitsAreLettersOnlyWithoutExceptions) {
   ConversionResult counts;
   EXPECT_EQ(ConvertOne(U"(1999), 12345678", true, 1, &counts), U"(1999), 12345678");
   EXPECT_EQ(counts.UnchangedCount, 2u);
 
   bool moved = false;
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
-    const auto out = ConvertOne(U"12345678", false, seed);
-    EXPECT_TRUE(SameCharacters(out, U"12345678"));
-    EXPECT_EQ(out.front(), U'1');
-    EXPECT_EQ(out.back(), U'8');
-    moved |= out != U"12345678";
+    const auto out = ConvertOne(U"12345678 3,14159", false, seed);
+    EXPECT_TRUE(SameCharacters(out, U"12345678 3,14159"));
+    EXPECT_EQ(out.substr(0, 1) + out.substr(7, 4) + out.substr(15), U"18 3,9") << Utf8(out);
+    moved |= out != U"12345678 3,14159";
   }
   EXPECT_TRUE(moved) << "inner digits are shuffled without exceptions";
-}
-
-TEST(RunConversionTest, MarksAndOuterLettersStayWhileInnerLettersMove) {
-  const struct {
-    std::u32string input, prefix, suffix;
-  } cases[] = {
-      {U"(Beispiel),", U"(B", U"l),"},
-      {U"(Hallo)", U"(H", U"o)"},
-      {U"geht's", U"g", U"s"},   // the apostrophe is an inner letter
-      {U"»Grüße«", U"»", U"«"},  // typographic quotes belong to the word
-  };
-  for (bool with_exceptions : {true, false}) {
-    for (const auto& c : cases) {
-      bool changed = false;
-      for (std::uint64_t seed = 0; seed < 30; ++seed) {
-        const auto out = ConvertOne(c.input, with_exceptions, seed);
-        EXPECT_TRUE(out.starts_with(c.prefix) && out.ends_with(c.suffix)) << Utf8(out);
-        EXPECT_TRUE(SameCharacters(out, c.input)) << Utf8(out);
-        changed |= out != c.input;
-      }
-      EXPECT_TRUE(changed) << Utf8(c.input);
-    }
-  }
 }
 
 TEST(RunConversionTest, PrefixAndSuffixPiecesAreShuffledSeparatelyWithExceptionsOnly) {
@@ -132,7 +207,7 @@ TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
   std::u32string line;
   for (int i = 0; i < 200; ++i) line += U"Da ist es. ";
   const auto out = ConvertOne(line, true, 1);
-  EXPECT_EQ(out, TrimBlanks(line));
+  EXPECT_EQ(out, line.substr(0, line.size() - 1));
 
   std::u32string word(300, U'x');
   word.front() = U'A';
@@ -144,10 +219,9 @@ TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
   EXPECT_EQ(scrambled.back(), U'Z');
   EXPECT_TRUE(SameCharacters(scrambled, word));
 
-  std::u32string marks_only_cuts;  // no space: every token is cut at a mark
-  for (int i = 0; i < 50000; ++i) marks_only_cuts += U"ab,";
-  const auto cut = ConvertOne(marks_only_cuts, true, 1);
-  EXPECT_EQ(cut.size(), marks_only_cuts.size() + 49999);
+  std::u32string many_parts;  // one token of 50,000 parts: nothing is cut or added
+  for (int i = 0; i < 50000; ++i) many_parts += U"ab,";
+  EXPECT_EQ(ConvertOne(many_parts, true, 1), many_parts);
 }
 
 TEST(RunConversionTest, CountsSpanLinesAndAreNotWrapped) {
@@ -208,8 +282,11 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
   }
 }
 
-TEST(StatusLineTest, CountsInTheWindowsWording) {
+TEST(StatusLineTest, CountsInTheWindowsWordingWithTheSingularForOne) {
   EXPECT_EQ(StatusLine(12, 5), U"12 Wörter   -  5 Wörter ohne Vertauschungen");
+  EXPECT_EQ(StatusLine(1, 1), U"1 Wort   -  1 Wort ohne Vertauschungen");
+  EXPECT_EQ(StatusLine(2, 1), U"2 Wörter   -  1 Wort ohne Vertauschungen");
+  EXPECT_EQ(StatusLine(1, 0), U"1 Wort   -  0 Wörter ohne Vertauschungen");
   EXPECT_EQ(StatusLine(0, 0), U"0 Wörter   -  0 Wörter ohne Vertauschungen");
   EXPECT_EQ(StatusLine(70000, 65536), U"70000 Wörter   -  65536 Wörter ohne Vertauschungen");
 }

@@ -225,6 +225,27 @@ class Form1Test : public QObject {
     QVERIFY(Label1().text().startsWith(QStringLiteral("117 Wörter")));
   }
 
+  // "und" cannot change, "Haus" always does: the counts are exact, and a
+  // count of one is said in the singular.
+  void statusLineCountsWhatCameOutUnchanged_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("one unchanged") << "und"
+                                   << "1 Wort   -  1 Wort ohne Vertauschungen";
+    QTest::newRow("one changed") << "Haus"
+                                 << "1 Wort   -  0 Wörter ohne Vertauschungen";
+    QTest::newRow("two, one unchanged") << "und Haus"
+                                        << "2 Wörter   -  1 Wort ohne Vertauschungen";
+  }
+
+  void statusLineCountsWhatCameOutUnchanged() {
+    QFETCH(QString, input);
+    QFETCH(QString, status);
+    MemoSource().setPlainText(input);
+    Konvert();
+    QCOMPARE(Label1().text(), status);
+  }
+
   void konvertConvertsRowsScrolledOutOfView() {
     QString text;
     for (int i = 0; i < 300; ++i) text += QStringLiteral("Eine Zeile %1\n").arg(i);

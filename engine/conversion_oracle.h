@@ -1,0 +1,160 @@
+#ifndef ZARNOVEL_ENGINE_CONVERSION_ORACLE_H_
+#define ZARNOVEL_ENGINE_CONVERSION_ORACLE_H_
+
+// For tests and fuzzing: whether an output line is one that the rules allow
+// for an input line, worked out from Unicode's categories directly rather
+// than from the engine's own cutting. Whatever the draws, an output must
+// have the input's tokens joined by single spaces, and in every token:
+// - every character that is not a letter at its position;
+// - in every part (run of letters) its first and last unit in place, where a
+//   unit is a letter with the combining marks that follow it;
+// - no unit split, and the inner units of every piece (the part, or its two
+//   sides of a prefix or suffix boundary) only rearranged among themselves;
+// - a proper name, whole word or part, unchanged.
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/morpheme_split.h"
+#include "engine/proper_names.h"
+
+namespace zarnovel::testing {
+
+struct OracleVerdict {
+  std::string failure;  // empty when the output is allowed
+  std::uint64_t tokens = 0;
+  std::uint64_t unchanged = 0;  // tokens that came out exactly as they went in
+};
+
+namespace oracle {
+
+inline bool IsCategory(char32_t c, std::uint32_t mask) {
+  return (U_MASK(u_charType(static_cast<UChar32>(c))) & mask) != 0;
+}
+
+inline bool IsLetter(char32_t c, bool with_exceptions) {
+  return IsCategory(c, with_exceptions ? U_GC_L_MASK : U_GC_L_MASK | U_GC_N_MASK);
+}
+
+inline std::u32string_view Trim(std::u32string_view text) {
+  while (!text.empty() && text.front() <= U' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= U' ') text.remove_suffix(1);
+  return text;
+}
+
+inline std::vector<std::u32string_view> Split(std::u32string_view text, bool skip_empty) {
+  std::vector<std::u32string_view> pieces;
+  for (;;) {
+    const std::size_t space = text.find(U' ');
+    const auto piece = text.substr(0, space);
+    if (!piece.empty() || !skip_empty) pieces.push_back(piece);
+    if (space == std::u32string_view::npos) return pieces;
+    text.remove_prefix(space + 1);
+  }
+}
+
+// The units of a run of letters, in order.
+inline std::vector<std::u32string_view> Units(std::u32string_view run) {
+  std::vector<std::u32string_view> units;
+  for (std::size_t at = 0; at < run.size();) {
+    const std::size_t begin = at++;
+    while (at < run.size() && IsCategory(run[at], U_GC_M_MASK)) ++at;
+    units.push_back(run.substr(begin, at - begin));
+  }
+  return units;
+}
+
+inline bool SameUnits(std::vector<std::u32string_view> a, std::vector<std::u32string_view> b) {
+  std::ranges::sort(a);
+  std::ranges::sort(b);
+  return a == b;
+}
+
+inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
+                              bool with_exceptions) {
+  if (in.size() != out.size()) return "token length changed";
+  // Each position: part of a letter unit, or not.
+  std::vector<bool> letter(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    letter[i] = IsLetter(in[i], with_exceptions) ||
+                (i > 0 && letter[i - 1] && IsCategory(in[i], U_GC_M_MASK));
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (!letter[i] && in[i] != out[i]) return "a character that is no letter moved";
+  }
+  const auto first = std::ranges::find(letter, true) - letter.begin();
+  const auto last = letter.rend() - std::ranges::find(letter.rbegin(), letter.rend(), true);
+  if (first < last) {
+    const auto word = in.substr(first, last - first);
+    if (IsProperName(word) && word != out.substr(first, last - first)) return "a name changed";
+  }
+  for (std::size_t at = 0; at < in.size();) {
+    if (!letter[at]) {
+      ++at;
+      continue;
+    }
+    const std::size_t begin = at;
+    while (at < in.size() && letter[at]) ++at;
+    const auto part_in = in.substr(begin, at - begin);
+    const auto part_out = out.substr(begin, at - begin);
+    if (IsProperName(part_in) && part_in != part_out) return "a name changed";
+    const auto units_in = Units(part_in);
+    const auto units_out = Units(part_out);
+    if (!IsLetter(part_out.front(), with_exceptions) || !SameUnits(units_in, units_out)) {
+      return "units of a part lost, gained or split";
+    }
+    const std::size_t n = units_in.size();
+    if (units_in.front() != units_out.front() || units_in.back() != units_out.back()) {
+      return "first or last unit of a part moved";
+    }
+    std::size_t split = 0;
+    if (with_exceptions && n > 5 && n == part_in.size()) {
+      split = FindMorphemeSplit(part_in);
+      if (split >= n) split = 0;
+    }
+    if (split > 0) {
+      const auto piece = [](const auto& units, std::size_t from, std::size_t to) {
+        return std::vector<std::u32string_view>(units.begin() + static_cast<std::ptrdiff_t>(from),
+                                                units.begin() + static_cast<std::ptrdiff_t>(to));
+      };
+      if (!SameUnits(piece(units_in, 1, split), piece(units_out, 1, split)) ||
+          !SameUnits(piece(units_in, split, n - 1), piece(units_out, split, n - 1))) {
+        return "a letter crossed a prefix or suffix boundary";
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace oracle
+
+inline OracleVerdict CheckConvertedLine(std::u32string_view in, std::u32string_view out,
+                                        bool with_exceptions) {
+  OracleVerdict verdict;
+  std::vector<std::u32string_view> tokens = oracle::Split(oracle::Trim(in), true);
+  for (auto& token : tokens) token = oracle::Trim(token);
+  verdict.tokens = tokens.size();
+  const auto results =
+      tokens.empty() ? std::vector<std::u32string_view>{} : oracle::Split(out, false);
+  if (tokens.empty() && !out.empty()) verdict.failure = "output for a line without tokens";
+  if (results.size() != tokens.size()) {
+    verdict.failure = "tokens not joined by single spaces";
+    return verdict;
+  }
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i] == results[i]) ++verdict.unchanged;
+    if (verdict.failure.empty()) {
+      verdict.failure = oracle::CheckToken(tokens[i], results[i], with_exceptions);
+    }
+  }
+  return verdict;
+}
+
+}  // namespace zarnovel::testing
+
+#endif  // ZARNOVEL_ENGINE_CONVERSION_ORACLE_H_

@@ -1,19 +1,19 @@
 // Feeds arbitrary text to RunConversion in both modes and checks, on every
 // output, what the rules promise whatever the input:
 // - one output line per input line, and the same output for the same seed;
-// - each line keeps the multiset of its non-blank characters;
-// - every token keeps its length, its marks and its first and last letter in
-//   place, and its inner letters as a multiset;
-// - proper names, and in the mode with exceptions digit words, are unchanged;
-// - WordCount is the number of tokens; UnchangedCount the number of tokens
-//   for which no swap is counted: no inner piece of 2 to 5 letters was
-//   shuffled (longer pieces are rearranged without counting).
+// - every character that is not a letter at its position, every part's first
+//   and last unit in place, every piece a permutation of its units, no unit
+//   (a letter with its combining marks) split, names unchanged;
+// - WordCount is the number of tokens, UnchangedCount the number of tokens
+//   that came out exactly as they went in.
 //
-// The first input byte picks the mode and the seed. Bytes below 0x80 stand
-// for themselves, the others for letters and marks outside ASCII, so that the
-// fuzzer explores the engine's alphabet rather than UTF-8.
+// The first input byte picks the mode and the seed. The others stand for
+// code points: ASCII for itself, 0x80 to 0xBF for characters with a role in
+// the rules (letters of several scripts, combining marks, quotes, dashes,
+// emoji and their joiners, white space, format characters), 0xC0 and up,
+// with the next two bytes, for any code point of any plane. The text then
+// passes the filter's UTF-8 and NFC boundary, as every input does.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,105 +21,49 @@
 #include <string>
 #include <vector>
 
+#include "cli/utf8.h"
 #include "engine/conversion.h"
-#include "engine/morpheme_split.h"
-#include "engine/proper_names.h"
+#include "engine/conversion_oracle.h"
 
 namespace zarnovel {
 namespace {
 
-constexpr std::array<char32_t, 16> kNonAscii = {
-    U'ä', U'ö',      U'ü',      U'ß',      U'Ä', U'Ö',          U'Ü',      U'§',
-    U'´', U'\u00A0', U'\u0308', U'\u2029', U'é', U'\U0001F600', U'\uFFFD', U'ł'};
+constexpr std::array<char32_t, 64> kWithARole = {
+    U'ä',      U'ö',      U'ü',      U'ß',      U'Ä',      U'Ü',      U'é',      U'ł',
+    U'λ',      U'Ω',      U'я',      U'ǅ',      U'ʰ',      U'א',      U'ب',      U'中',
+    U'ก',      U'क',      U'\u094D', U'\u093F', U'\u1100', U'\u1161', U'\u11A8', U'가',
+    U'\u0301', U'\u0316', U'\u0307', U'\u0303', U'\u0323', U'\u0308', U'\u20E3', U'\u064E',
+    U'„',      U'“',      U'‚',      U'‘',      U'»',      U'«',      U'’',      U'…',
+    U'–',      U'—',      U'€',      U'§',      U'°',      U'²',      U'½',      U'٣',
+    U'\u00A0', U'\u2009', U'\u202F', U'\u2028', U'\u0085', U'\u00AD', U'\u200D', U'\u200C',
+    U'\uFE0F', U'\uFEFF', U'😀',      U'👍',      U'\U0001F3FD', U'\U0001F1E9', U'\U0001F1EA',
+    U'\U00010400'};
 
-void Check(bool condition, const char* what) {
+void Check(bool condition, const char* what, const std::string& detail = {}) {
   if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::fprintf(stderr, "invariant broken: %s %s\n", what, detail.c_str());
     std::abort();
   }
 }
 
-std::u32string NonBlank(std::u32string_view text) {
-  std::u32string kept;
-  std::ranges::copy_if(text, std::back_inserter(kept), [](char32_t c) { return c > U' '; });
-  std::ranges::sort(kept);
-  return kept;
-}
-
-std::u32string Sorted(std::u32string_view text) {
-  std::u32string sorted(text);
-  std::ranges::sort(sorted);
-  return sorted;
-}
-
-bool IsDigitWord(std::u32string_view word) {
-  return std::ranges::all_of(word, [](char32_t c) { return c >= U'0' && c <= U'9'; });
-}
-
-std::vector<std::u32string_view> OutputTokens(std::u32string_view line) {
-  std::vector<std::u32string_view> tokens;
-  while (!line.empty()) {
-    const std::size_t space = line.find(U' ');
-    if (space != 0) tokens.push_back(line.substr(0, space));
-    if (space == std::u32string_view::npos) break;
-    line.remove_prefix(space + 1);
-  }
-  return tokens;
-}
-
-struct Counts {
-  std::uint64_t tokens = 0;
-  std::uint64_t swapped = 0;  // tokens with a counted swap
-};
-
-// Whether the rules shuffle an inner piece of 2 to 5 letters of `word`,
-// which always counts at least one swap.
-bool CountsASwap(std::u32string_view word, bool with_exceptions) {
-  const auto counted = [](std::size_t inner) { return inner >= 2 && inner <= 5; };
-  const std::size_t n = word.size();
-  if (n < 4 || IsProperName(word) || (with_exceptions && IsDigitWord(word))) return false;
-  if (with_exceptions && n > 5) {
-    const std::size_t split = FindMorphemeSplit(word);
-    if (split > 0 && split < n) return counted(split - 1) || counted(n - 1 - split);
-  }
-  return counted(n - 2);
-}
-
-void CheckLine(std::u32string_view in, std::u32string_view out, bool with_exceptions,
-               Counts& counts) {
-  Check(NonBlank(in) == NonBlank(out), "non-blank characters of a line kept");
-  std::vector<std::u32string_view> in_tokens;
-  TokenCutter cutter(TrimBlanks(in));
-  for (std::u32string_view token; cutter.Next(token);) {
-    ++counts.tokens;
-    if (!token.empty()) in_tokens.push_back(token);
-  }
-  const auto out_tokens = OutputTokens(out);
-  Check(in_tokens.size() == out_tokens.size(), "tokens line up");
-  for (std::size_t i = 0; i < in_tokens.size(); ++i) {
-    std::u32string_view word = in_tokens[i];
-    std::u32string_view result = out_tokens[i];
-    Check(word.size() == result.size(), "token length kept");
-    Check(PeelLeadingMarks(word) == PeelLeadingMarks(result), "leading marks in place");
-    Check(PeelTrailingMarks(word) == PeelTrailingMarks(result), "trailing marks in place");
-    if (word.empty()) continue;
-    Check(word.front() == result.front() && word.back() == result.back(),
-          "first and last letter in place");
-    Check(Sorted(word) == Sorted(result), "inner letters kept");
-    if (IsProperName(word) || (with_exceptions && IsDigitWord(word))) {
-      Check(word == result, "proper names and digit words unchanged");
-    }
-    if (CountsASwap(word, with_exceptions)) ++counts.swapped;
-  }
-}
-
-std::vector<std::u32string> Lines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::u32string> lines(1);
+// The input as UTF-8 lines, each as the filter would read it.
+std::vector<std::string> Utf8Lines(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
+    const std::uint8_t b = data[i];
+    char32_t c = b;
+    if (b >= 0xC0) {
+      const std::uint32_t low = i + 2 < size ? (data[i + 1] << 8 | data[i + 2]) : 0;
+      i += 2;
+      c = (static_cast<std::uint32_t>(b & 0x3F) << 16 | low) % 0x110000;
+      if (c >= 0xD800 && c <= 0xDFFF) c += 0x800;  // a surrogate is no character
+    } else if (b >= 0x80) {
+      c = kWithARole[b - 0x80];
+    }
+    if (c == U'\n') {
       lines.emplace_back();
     } else {
-      lines.back() += data[i] < 0x80 ? char32_t{data[i]} : kNonAscii[data[i] & 0x0F];
+      AppendUtf8(std::u32string_view(&c, 1), lines.back());
     }
   }
   return lines;
@@ -133,17 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool with_exceptions = (data[0] & 1) != 0;
   const std::uint64_t seed = data[0] >> 1;
-  const std::vector<std::u32string> lines = Lines(data + 1, size - 1);
+  std::vector<std::u32string> lines;
+  for (const std::string& bytes : Utf8Lines(data + 1, size - 1)) {
+    Check(!DecodeUtf8Nfc(bytes, lines.emplace_back()), "valid UTF-8 decoded");
+  }
 
   const ConversionResult result = RunConversion(lines, with_exceptions, seed);
   Check(result.lines.size() == lines.size(), "one output line per input line");
   Check(RunConversion(lines, with_exceptions, seed).lines == result.lines,
         "same seed, same output");
-  Counts counts;
+  std::uint64_t tokens = 0;
+  std::uint64_t unchanged = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    CheckLine(lines[i], result.lines[i], with_exceptions, counts);
+    const auto verdict = testing::CheckConvertedLine(lines[i], result.lines[i], with_exceptions);
+    Check(verdict.failure.empty(), verdict.failure.c_str());
+    tokens += verdict.tokens;
+    unchanged += verdict.unchanged;
   }
-  Check(result.WordCount == counts.tokens, "WordCount counts the tokens");
-  Check(result.UnchangedCount == counts.tokens - counts.swapped, "UnchangedCount by the rules");
+  Check(result.WordCount == tokens, "WordCount counts the tokens");
+  Check(result.UnchangedCount == unchanged, "UnchangedCount counts the tokens left as they were");
   return 0;
 }

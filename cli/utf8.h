@@ -6,17 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/nfc.h"
+
 namespace zarnovel {
 
 // Decodes UTF-8 into code points in NFC, so that a decomposed "ö" becomes the
 // one letter "ö". Replaces the contents of `out`. On an ill-formed sequence
 // (overlong forms, surrogates and truncated sequences included) returns the
 // byte offset in `bytes` where it begins, and `out` is unspecified.
-// Text of any length is accepted; it is normalised in pieces of about
-// `piece` bytes (at most 16 MiB), each ending where NFC starts afresh, so
-// that the result is the same as for the whole.
+// Text of any length is accepted, in time linear in its length; it is
+// normalised by NormalizeNfc in pieces of about `piece` code points.
 std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
-                                         std::size_t piece = std::size_t{1} << 24);
+                                         std::size_t piece = kNfcPiece);
 
 // Appends the UTF-8 form of `text` to `out`. It makes room for the worst case
 // first, four bytes a character, so hand it a huge text in slices.

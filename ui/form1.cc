@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/conversion.h"
+#include "engine/nfc.h"
 #include "ui/instruction_text.h"
 
 namespace zarnovel {
@@ -151,7 +152,8 @@ std::vector<std::u32string> Paragraphs(const QPlainTextEdit& area) {
   const QTextDocument& document = *area.document();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     if (!block.next().isValid() && block.length() == 1) break;
-    lines.push_back(block.text().normalized(QString::NormalizationForm_C).toStdU32String());
+    lines.push_back(block.text().toStdU32String());
+    NormalizeNfc(lines.back());
   }
   return lines;
 }

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <random>
 
 using zarnovel::TForm1;
 
@@ -294,6 +295,33 @@ class Form1Test : public QObject {
     MemoSource().setPlainText(QStringLiteral("Ko\u0308ln Ko\u0308ln\n"));
     Konvert();
     QCOMPARE(WholeText(MemoDestination()), QStringLiteral("K\u00f6ln K\u00f6ln\n"));
+  }
+
+  // Words of at most three letters never change, so the output is the
+  // input in NFC: random runs of marks of several classes come out as Qt's
+  // own normalisation gives them, and a storm of 80,000 mark pairs, which
+  // would take many seconds by insertion into the run, comes out at once.
+  void runsOfCombiningMarksAreNormalisedAsUnicodeSays() {
+    const QList<char16_t> marks = {0x0301, 0x0316, 0x0327, 0x031B, 0x0345, 0x05B0, 0x0308, 0x093C};
+    std::mt19937 rng(5);
+    QString text;
+    for (int word = 0; word < 40; ++word) {
+      text += QStringLiteral("Ein a");
+      for (std::uint32_t m = rng() % 120; m > 0; --m) text += QChar(marks[rng() % marks.size()]);
+      text += QStringLiteral("b Ohr\n");
+    }
+    MemoSource().setPlainText(text);
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()), text.normalized(QString::NormalizationForm_C));
+
+    constexpr int kPairs = 80'000;
+    MemoSource().setPlainText(QStringLiteral("Ein a") +
+                              QStringLiteral("\u0301\u0316").repeated(kPairs) +
+                              QStringLiteral("b Ohr"));
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()),
+             QStringLiteral("Ein \u00e1") + QString(kPairs, QChar(0x0316)) +
+                 QString(kPairs - 1, QChar(0x0301)) + QStringLiteral("b Ohr\n"));
   }
 
   void commandsChangeOnlyWhatTheyShould_data() {

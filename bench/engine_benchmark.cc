@@ -13,6 +13,7 @@
 #include "cli/utf8.h"
 #include "engine/conversion.h"
 #include "engine/morpheme_split.h"
+#include "engine/nfc.h"
 #include "engine/proper_names.h"
 #include "engine/shuffle.h"
 
@@ -119,6 +120,25 @@ void BM_IsProperName(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
 }
 BENCHMARK(BM_IsProperName)->Unit(benchmark::kMillisecond);
+
+// A storm of combining marks of two classes after one letter, n pairs:
+// NFC must take time linear in n (compare the two sizes).
+void BM_NormalizeNfcStorm(benchmark::State& state) {
+  std::u32string storm = U"Wort a";
+  for (std::int64_t i = 0; i < state.range(0); ++i) storm += U"\u0301\u0316";
+  storm += U"b Ende";
+  for (auto _ : state) {
+    std::u32string text = storm;
+    NormalizeNfc(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NormalizeNfcStorm)
+    ->Arg(500'000)
+    ->Arg(1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zarnovel

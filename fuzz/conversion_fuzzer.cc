@@ -12,7 +12,11 @@
 // the rules (letters of several scripts, combining marks, quotes, dashes,
 // emoji and their joiners, white space, format characters), 0xC0 and up,
 // with the next two bytes, for any code point of any plane. The text then
-// passes the filter's UTF-8 and NFC boundary, as every input does.
+// passes the filter's UTF-8 and NFC boundary, as every input does, and its
+// NFC must be ICU's, also when normalised in small pieces.
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <array>
 #include <cstdint>
@@ -29,14 +33,15 @@ namespace zarnovel {
 namespace {
 
 constexpr std::array<char32_t, 64> kWithARole = {
-    U'ä',      U'ö',      U'ü',      U'ß',      U'Ä',      U'Ü',      U'é',      U'ł',
-    U'λ',      U'Ω',      U'я',      U'ǅ',      U'ʰ',      U'א',      U'ب',      U'中',
-    U'ก',      U'क',      U'\u094D', U'\u093F', U'\u1100', U'\u1161', U'\u11A8', U'가',
-    U'\u0301', U'\u0316', U'\u0307', U'\u0303', U'\u0323', U'\u0308', U'\u20E3', U'\u064E',
-    U'„',      U'“',      U'‚',      U'‘',      U'»',      U'«',      U'’',      U'…',
-    U'–',      U'—',      U'€',      U'§',      U'°',      U'²',      U'½',      U'٣',
-    U'\u00A0', U'\u2009', U'\u202F', U'\u2028', U'\u0085', U'\u00AD', U'\u200D', U'\u200C',
-    U'\uFE0F', U'\uFEFF', U'😀',      U'👍',      U'\U0001F3FD', U'\U0001F1E9', U'\U0001F1EA',
+    U'ä',         U'ö',      U'ü',      U'ß',      U'Ä',          U'Ü',          U'é',
+    U'ł',         U'λ',      U'Ω',      U'я',      U'ǅ',          U'ʰ',          U'א',
+    U'ب',         U'中',     U'ก',      U'क',      U'\u094D',     U'\u093F',     U'\u1100',
+    U'\u1161',    U'\u11A8', U'가',     U'\u0301', U'\u0316',     U'\u0307',     U'\u0303',
+    U'\u0323',    U'\u0308', U'\u20E3', U'\u064E', U'„',          U'“',          U'‚',
+    U'‘',         U'»',      U'«',      U'’',      U'…',          U'–',          U'—',
+    U'€',         U'§',      U'°',      U'²',      U'½',          U'٣',          U'\u00A0',
+    U'\u2009',    U'\u202F', U'\u2028', U'\u0085', U'\u00AD',     U'\u200D',     U'\u200C',
+    U'\uFE0F',    U'\uFEFF', U'😀',      U'👍',      U'\U0001F3FD', U'\U0001F1E9', U'\U0001F1EA',
     U'\U00010400'};
 
 void Check(bool condition, const char* what, const std::string& detail = {}) {
@@ -69,6 +74,19 @@ std::vector<std::string> Utf8Lines(const std::uint8_t* data, std::size_t size) {
   return lines;
 }
 
+// ICU's own NFC of a whole line, the reference (quadratic on long runs of
+// marks, but the fuzzer's lines are short).
+std::u32string IcuNfc(const std::string& bytes) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  const icu::UnicodeString normalized = nfc->normalize(icu::UnicodeString::fromUTF8(bytes), status);
+  Check(U_SUCCESS(status), "ICU normalises the line");
+  std::u32string out(static_cast<std::size_t>(normalized.countChar32()), U'\0');
+  normalized.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<std::int32_t>(out.size()),
+                     status);
+  return out;
+}
+
 }  // namespace
 }  // namespace zarnovel
 
@@ -78,8 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool with_exceptions = (data[0] & 1) != 0;
   const std::uint64_t seed = data[0] >> 1;
   std::vector<std::u32string> lines;
+  const std::size_t small_piece = 1 + data[0] % 7;
   for (const std::string& bytes : Utf8Lines(data + 1, size - 1)) {
     Check(!DecodeUtf8Nfc(bytes, lines.emplace_back()), "valid UTF-8 decoded");
+    Check(lines.back() == IcuNfc(bytes), "NFC as ICU gives it for the whole line", bytes);
+    std::u32string in_pieces;
+    Check(!DecodeUtf8Nfc(bytes, in_pieces, small_piece), "valid UTF-8 decoded in pieces");
+    Check(in_pieces == lines.back(), "NFC in small pieces as for the whole line", bytes);
   }
 
   const ConversionResult result = RunConversion(lines, with_exceptions, seed);

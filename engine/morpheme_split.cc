@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/char_slot.h"
+
 namespace zarnovel {
 
 namespace {
@@ -39,9 +41,6 @@ static_assert(SplitPrefixes.size() <= 64 && SplitSuffixes.size() <= 64);
 
 constexpr char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 0x20 : c; }
 
-// Every character of the lists lies below U+0100; all others share one slot.
-constexpr std::size_t kOtherSlot = 0x100;
-constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
 constexpr bool AllInOwnSlots(const auto& list) {
   return std::ranges::all_of(list, [](std::u32string_view affix) {
     return std::ranges::all_of(affix, [](char32_t c) { return c < kOtherSlot; });
@@ -55,7 +54,7 @@ static_assert(AllInOwnSlots(SplitPrefixes) && AllInOwnSlots(SplitSuffixes));
 // they have it or are too short to reach that far. Only entries that pass
 // every position are compared in full.
 constexpr std::size_t kFilterDepth = 3;
-using AffixFilter = std::array<std::array<std::uint64_t, kOtherSlot + 1>, kFilterDepth>;
+using AffixFilter = std::array<std::array<std::uint64_t, kSlots>, kFilterDepth>;
 
 template <std::size_t N>
 constexpr AffixFilter BuildFilter(const std::array<std::u32string_view, N>& list, bool at_end) {
@@ -67,7 +66,8 @@ constexpr AffixFilter BuildFilter(const std::array<std::u32string_view, N>& list
       if (position >= affix.size()) {
         for (auto& slot : filter[position]) slot |= bit;
       } else {
-        filter[position][Slot(at_end ? affix[affix.size() - 1 - position] : affix[position])] |= bit;
+        filter[position][Slot(at_end ? affix[affix.size() - 1 - position] : affix[position])] |=
+            bit;
       }
     }
   }

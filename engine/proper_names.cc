@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/char_slot.h"
+
 namespace zarnovel {
 
 namespace {
@@ -300,12 +302,10 @@ struct NameRange {
 constexpr std::uint64_t LengthBit(std::size_t length) {
   return std::uint64_t{1} << std::min<std::size_t>(length, 63);
 }
-constexpr std::size_t kOtherSlot = 0x100;
-constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
 static_assert(kSortedNames.size() <= UINT16_MAX);
 
 constexpr auto kRangeByFirst = [] {
-  std::array<NameRange, kOtherSlot + 1> ranges{};
+  std::array<NameRange, kSlots> ranges{};
   for (std::size_t i = 0; i < kSortedNames.size(); ++i) {
     NameRange& range = ranges[Slot(kSortedNames[i].front())];
     if (range.begin == range.end) range.begin = static_cast<std::uint16_t>(i);

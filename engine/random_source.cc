@@ -12,15 +12,37 @@ std::uint64_t RandomSource::ClockSeed() {
       std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-RandomSource RandomSource::ForBlock(std::uint64_t seed, std::uint64_t block) {
-  if (block == 0) return RandomSource(seed);
-  std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                      static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(block >> 32)};
-  return RandomSource(seeds);
+namespace {
+
+// SplitMix64's finaliser: spreads the bits of a seed, so that nearby seeds
+// and blocks start far apart.
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EB;
+  return x ^ (x >> 31);
 }
 
+}  // namespace
+
+RandomSource RandomSource::ForBlock(std::uint64_t seed, std::uint64_t block) {
+  if (block == 0) return RandomSource(seed);
+  return RandomSource(Mix(seed ^ Mix(block)), block);
+}
+
+// Lemire's method: the high half of a 128-bit product, with a division only
+// in the rare case that the low half falls into the biased range.
 std::uint64_t RandomSource::Below(std::uint64_t n) {
-  return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(engine_);
+  pcg_extras::pcg128_t product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
+  auto low = static_cast<std::uint64_t>(product);
+  if (low < n) {
+    const std::uint64_t threshold = (0 - n) % n;
+    while (low < threshold) {
+      product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
+      low = static_cast<std::uint64_t>(product);
+    }
+  }
+  return static_cast<std::uint64_t>(product >> 64);
 }
 
 }  // namespace zarnovel

@@ -2,15 +2,16 @@
 #define ZARNOVEL_ENGINE_RANDOM_SOURCE_H_
 
 #include <cstdint>
-#include <random>
+#include <pcg_random.hpp>
 
 namespace zarnovel {
 
-// A seedable pseudo-random source. It is a uniform random bit generator, so it
-// can drive the standard algorithms (std::shuffle) directly.
+// A seedable pseudo-random source: PCG (64-bit output from 128 bits of state,
+// with a stream of its own for every block), small and fast. It is a uniform
+// random bit generator, so it can drive the standard algorithms directly.
 //
-// The same seed yields the same sequence of draws on the same build; there is
-// no promise across standard libraries.
+// The same seed yields the same sequence of draws on the same build; the
+// draws may change between versions.
 class RandomSource {
  public:
   using result_type = std::uint64_t;
@@ -29,14 +30,14 @@ class RandomSource {
   // Returns a uniformly distributed value in [0, n-1]. REQUIRES: n > 0.
   std::uint64_t Below(std::uint64_t n);
 
-  static constexpr result_type min() { return std::mt19937_64::min(); }
-  static constexpr result_type max() { return std::mt19937_64::max(); }
+  static constexpr result_type min() { return pcg64::min(); }
+  static constexpr result_type max() { return pcg64::max(); }
   result_type operator()() { return engine_(); }
 
  private:
-  explicit RandomSource(std::seed_seq& seeds) : engine_(seeds) {}
+  RandomSource(std::uint64_t state, std::uint64_t stream) : engine_(state, stream) {}
 
-  std::mt19937_64 engine_;
+  pcg64 engine_;
 };
 
 }  // namespace zarnovel

@@ -67,8 +67,9 @@ struct Shuffles {
     }
   }
 
+  // Fisher–Yates, from the back.
   static void RandomPermutation(std::span<T> s, ShuffleState& state) {
-    std::shuffle(s.begin(), s.end(), state.random);
+    for (std::size_t i = s.size(); i > 1; --i) std::swap(s[i - 1], s[state.random.Below(i)]);
   }
 
   static void ShuffleInGroups(std::span<T> s, std::size_t group_size, ShuffleState& state) {

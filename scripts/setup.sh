@@ -8,7 +8,7 @@ preset=${1:-default}
 shift || true
 
 packages=(
-  cmake ninja-build g++ libgtest-dev libicu-dev
+  cmake ninja-build g++ libgtest-dev libicu-dev libpcg-cpp-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
   xvfb xauth xclip appstream desktop-file-utils
   libbenchmark-dev wngerman time

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12 packages), then configures and
-# builds into build/. Called by the other scripts with the preset name and
-# any packages of their own.
+# Installs what a preset needs (Debian 12 packages), then configures and
+# builds it. Called by the other scripts with the preset name and any
+# packages of their own.
 set -euo pipefail
 
 preset=${1:-default}
 shift || true
 
+# Building and running the two programs.
 packages=(
-  cmake ninja-build g++ libgtest-dev libicu-dev libpcg-cpp-dev
+  cmake ninja-build g++ libicu-dev libpcg-cpp-dev scdoc
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
-  xvfb xauth xclip appstream desktop-file-utils
-  libbenchmark-dev wngerman time
-  "$@"
 )
+case $preset in
+  run) ;;
+  # dpkg-shlibdeps and Debian's build flags; CPack reads binaries with file.
+  package) packages+=(dpkg-dev file) ;;
+  # The tests and the benchmarks, built by every other preset.
+  *) packages+=(
+       libgtest-dev libbenchmark-dev wngerman time
+       xvfb xauth xclip appstream desktop-file-utils bash-completion
+     ) ;;
+esac
+packages+=("$@")
 
 missing=()
 if command -v dpkg-query >/dev/null; then
@@ -34,5 +43,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$(dirname "$0")/.."
-cmake --preset "$preset" >/dev/null
+flags=()
+if [ "$preset" = package ]; then
+  # The package's binaries get Debian's hardening (fortify, stack protector,
+  # relro, bindnow), as a Debian build would give them.
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  flags=(
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  )
+fi
+cmake --preset "$preset" "${flags[@]}" >/dev/null
 cmake --build --preset "$preset"

@@ -33,8 +33,12 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    apt_install() {
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    }
+    # The package lists are fetched only when they are missing or stale, so
+    # that the test command's later set-ups do not fetch them again.
+    apt_install >/dev/null 2>&1 || { apt-get update -qq && apt_install >&2; }
   else
     echo "These packages are missing. Install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

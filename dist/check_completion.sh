@@ -26,7 +26,7 @@ candidates() {
   COMP_WORDS=()
   for word in $line; do
     if [[ $word == --*=* ]]; then
-      COMP_WORDS+=("${word%%=*}" =)
+      COMP_WORDS+=("${word%%=*}" "=")
       [ -n "${word#*=}" ] && COMP_WORDS+=("${word#*=}")
     else
       COMP_WORDS+=("$word")

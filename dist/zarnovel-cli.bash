@@ -20,8 +20,8 @@ _zarnovel_cli() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '-h --help -V --version -j --jobs=
-      --mit-ausnahmen --ohne-ausnahmen --seed= --statistik' -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W '-h --help -V --version -j --jobs=
+      --mit-ausnahmen --ohne-ausnahmen --seed= --statistik' -- "$cur")
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/package/zarnovel_<version>_amd64.deb from a
+# Builds the Debian package build/package/zarnovel_<version>-1_amd64.deb from a
 # release build in build-package/: stripped binaries, dependencies found by
 # dpkg-shlibdeps, manual pages, completion, launcher, icons and metainfo.
 set -euo pipefail

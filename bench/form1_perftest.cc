@@ -110,7 +110,7 @@ int Startup(Window kind, int argc, char* argv[]) {
   std::unique_ptr<QWidget> window;
   if (kind != Window::Form) {
     window = std::make_unique<QWidget>();
-    window->setFixedSize(901, 692);
+    window->setFixedSize(zarnovel::TForm1::kClientSize);
     if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
   } else {
     zarnovel::InstallGermanToolkitTexts(application);

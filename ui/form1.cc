@@ -42,7 +42,9 @@ struct Section {
   int width;
 };
 
-// The command bar, left to right.
+// The commands of the bar, left to right; each is its section's index.
+enum Command { kBeenden, kHilfe, kEinfuegen, kKopieren, kLoeschenOben, kLoeschenUnten };
+
 constexpr std::array<Section, 6> Sections = {{
     {u"Beenden", 120},
     {u"Hilfe", 120},
@@ -86,23 +88,28 @@ void SetColor(QWidget& widget, QPalette::ColorRole role, QColor color) {
   widget.setPalette(palette);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, QColor color) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  QColor color) {
   auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1StringView(name));
   label->setFont(font);
   SetColor(*label, QPalette::WindowText, color);
   return label;
 }
 
-QRadioButton* MakeRadioButton(QWidget* parent, const QString& text, QRect geometry) {
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text,
+                              QRect geometry) {
   auto* button = new QRadioButton(text, parent);
+  button->setObjectName(QLatin1StringView(name));
   button->setFont(SansFont(11));
   SetColor(*button, QPalette::WindowText, Silver);
   button->setGeometry(geometry);
   return button;
 }
 
-QFrame* MakePanel(QWidget* parent, QRect geometry) {
+QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
   auto* panel = new QFrame(parent);
+  panel->setObjectName(QLatin1StringView(name));
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(1);
   panel->setAutoFillBackground(true);
@@ -125,9 +132,10 @@ class PlainTextArea : public QPlainTextEdit {
   }
 };
 
-QPlainTextEdit* MakeTextArea(QFrame* panel, int height, QColor text_color,
+QPlainTextEdit* MakeTextArea(QFrame* panel, const char* name, int height, QColor text_color,
                              const QString& accessible_name) {
   auto* area = new PlainTextArea(panel);
+  area->setObjectName(QLatin1StringView(name));
   area->setGeometry(3, 3, 874, height);
   area->setFont(SerifFont(15));
   QPalette palette = area->palette();
@@ -174,41 +182,29 @@ TForm1::TForm1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png")));
-  setFixedSize(901, 692);
+  setFixedSize(kClientSize);
   if (const QScreen* display = screen()) {
     move(display->availableGeometry().center() - rect().center());
   }
 
-  ButtonKonvert = new QPushButton(QStringLiteral("V         Konvert        V"), this);
-  ButtonKonvert->setGeometry(312, 328, 201, 33);
-  ButtonKonvert->setFont(SansFont(16, true));
-  ButtonKonvert->setAutoDefault(false);
-  connect(ButtonKonvert, &QPushButton::clicked, this, &TForm1::ButtonKonvertClick);
+  CreateCommandBar();
+  CreateTextAreas();
+  CreateKonvertButton();
+  CreateModeButtons();
+  CreateStatusBar();
+  SetTabOrder();
+  FormCreate();
+}
 
-  Label1 = MakeLabel(this, QString(), SansFont(11), White);
-  Label1->setGeometry(424, 640, 393, 13);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setAccessibleDescription(QStringLiteral("Statuszeile"));
-
-  Label7 = MakeLabel(this, QStringLiteral("Texteingabe:"), SansFont(19), Silver);
-  Label7->move(64, 34);
-  Label7->adjustSize();
-
-  Label8 = MakeLabel(this, QStringLiteral("Permutierter Text"), SansFont(19), Silver);
-  Label8->move(64, 344);
-  Label8->adjustSize();
-
-  RBcontr = MakeRadioButton(this, QStringLiteral("mit Ausnahmen"), QRect(12, 628, 109, 17));
-  RBuncont = MakeRadioButton(this, QStringLiteral("ohne Ausnahmen"), QRect(12, 644, 109, 19));
-  RBcontr->setChecked(true);
-
+void TForm1::CreateCommandBar() {
   HeaderControl1 = new QHeaderView(Qt::Horizontal, this);
+  HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
   auto* commands = new QStandardItemModel(0, static_cast<int>(Sections.size()), HeaderControl1);
   for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
     commands->setHeaderData(i, Qt::Horizontal, Sections[i].text.toString());
   }
   HeaderControl1->setModel(commands);
-  HeaderControl1->setGeometry(0, 0, 901, 32);
+  HeaderControl1->setGeometry(0, 0, kClientSize.width(), 32);
   HeaderControl1->setFont(SansFont(13));
   HeaderControl1->setDefaultAlignment(Qt::AlignCenter);
   HeaderControl1->setSectionsClickable(true);
@@ -223,9 +219,60 @@ TForm1::TForm1(QWidget* parent)
   HeaderControl1->setFocusPolicy(Qt::NoFocus);
   HeaderControl1->setAccessibleName(QStringLiteral("Befehle"));
   connect(HeaderControl1, &QHeaderView::sectionClicked, this, &TForm1::HeaderControl1SectionClick);
+}
 
+// The two areas, each in a panel whose colour is the cue, and their labels.
+void TForm1::CreateTextAreas() {
+  Label7 = MakeLabel(this, "Label7", QStringLiteral("Texteingabe:"), SansFont(19), Silver);
+  Label7->move(64, 34);
+  Label7->adjustSize();
+
+  PanelSource = MakePanel(this, "PanelSource", QRect(8, 64, 880, 250));
+  MemoSource = MakeTextArea(PanelSource, "MemoSource", 243, Navy, QStringLiteral("Texteingabe"));
+
+  Label8 = MakeLabel(this, "Label8", QStringLiteral("Permutierter Text"), SansFont(19), Silver);
+  Label8->move(64, 344);
+  Label8->adjustSize();
+
+  PanelDestination = MakePanel(this, "PanelDestination", QRect(8, 376, 880, 250));
+  MemoDestination = MakeTextArea(PanelDestination, "MemoDestination", 244, Black,
+                                 QStringLiteral("Permutierter Text"));
+  MemoDestination->setReadOnly(true);
+  MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+  MemoDestination->setFocusPolicy(Qt::StrongFocus);
+
+  MemoSource->installEventFilter(this);
+  MemoDestination->installEventFilter(this);
+}
+
+// The button and the status label that reports its last run.
+void TForm1::CreateKonvertButton() {
+  ButtonKonvert = new QPushButton(QStringLiteral("V         Konvert        V"), this);
+  ButtonKonvert->setObjectName(QStringLiteral("ButtonKonvert"));
+  ButtonKonvert->setGeometry(312, 328, 201, 33);
+  ButtonKonvert->setFont(SansFont(16, true));
+  ButtonKonvert->setAutoDefault(false);
+  connect(ButtonKonvert, &QPushButton::clicked, this, &TForm1::ButtonKonvertClick);
+
+  Label1 = MakeLabel(this, "Label1", QString(), SansFont(11), White);
+  Label1->setGeometry(424, 640, 393, 13);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setAccessibleDescription(QStringLiteral("Statuszeile"));
+}
+
+void TForm1::CreateModeButtons() {
+  RBcontr =
+      MakeRadioButton(this, "RBcontr", QStringLiteral("mit Ausnahmen"), QRect(12, 628, 109, 17));
+  RBuncont =
+      MakeRadioButton(this, "RBuncont", QStringLiteral("ohne Ausnahmen"), QRect(12, 644, 109, 19));
+  RBcontr->setChecked(true);
+}
+
+void TForm1::CreateStatusBar() {
   StatusBar1 = new QStatusBar(this);
-  StatusBar1->setGeometry(0, 673, 901, 19);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setGeometry(0, kClientSize.height() - 19, kClientSize.width(), 19);
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->setAutoFillBackground(true);
   StatusBar1->setPalette(QApplication::palette(StatusBar1));
@@ -240,41 +287,15 @@ TForm1::TForm1(QWidget* parent)
       StatusBar1->addWidget(text, 1);
     }
   }
+}
 
-  PanelDestination = MakePanel(this, QRect(8, 376, 880, 250));
-  MemoDestination = MakeTextArea(PanelDestination, 244, Black, QStringLiteral("Permutierter Text"));
-  MemoDestination->setReadOnly(true);
-  MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                           Qt::TextSelectableByKeyboard);
-  MemoDestination->setFocusPolicy(Qt::StrongFocus);
-
-  PanelSource = MakePanel(this, QRect(8, 64, 880, 250));
-  MemoSource = MakeTextArea(PanelSource, 243, Navy, QStringLiteral("Texteingabe"));
-
-  ButtonKonvert->setObjectName(QStringLiteral("ButtonKonvert"));
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label7->setObjectName(QStringLiteral("Label7"));
-  Label8->setObjectName(QStringLiteral("Label8"));
-  RBcontr->setObjectName(QStringLiteral("RBcontr"));
-  RBuncont->setObjectName(QStringLiteral("RBuncont"));
-  HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  PanelDestination->setObjectName(QStringLiteral("PanelDestination"));
-  MemoDestination->setObjectName(QStringLiteral("MemoDestination"));
-  PanelSource->setObjectName(QStringLiteral("PanelSource"));
-  MemoSource->setObjectName(QStringLiteral("MemoSource"));
-
-  // Tab visits the button, the selected mode, the output area and the input
-  // area; the exclusive radio group lets Tab stop only at its checked button.
+// Tab visits the button, the selected mode, the output area and the input
+// area; the exclusive radio group lets Tab stop only at its checked button.
+void TForm1::SetTabOrder() {
   setTabOrder(ButtonKonvert, RBcontr);
   setTabOrder(RBcontr, RBuncont);
   setTabOrder(RBuncont, MemoDestination);
   setTabOrder(MemoDestination, MemoSource);
-
-  MemoSource->installEventFilter(this);
-  MemoDestination->installEventFilter(this);
-
-  FormCreate();
 }
 
 void TForm1::FormCreate() {
@@ -349,26 +370,26 @@ void TForm1::ButtonKonvertClick() {
 void TForm1::HeaderControl1SectionClick(int logical_index) {
   const QString clicked =
       HeaderControl1->model()->headerData(logical_index, Qt::Horizontal).toString();
-  if (clicked == Sections[0].text) {
+  if (clicked == Sections[kBeenden].text) {
     QCoreApplication::quit();
   }
-  if (clicked == Sections[1].text) {
+  if (clicked == Sections[kHilfe].text) {
     ShowInstructions();
   }
-  if (clicked == Sections[4].text) {
+  if (clicked == Sections[kLoeschenOben].text) {
     ReplaceSourceText(QString());
     SetInputCue();
   }
-  if (clicked == Sections[5].text) {
+  if (clicked == Sections[kLoeschenUnten].text) {
     MemoDestination->clear();
     SetOutputCue();
     Label1->clear();
   }
-  if (clicked == Sections[2].text) {
+  if (clicked == Sections[kEinfuegen].text) {
     ReplaceSourceText(QGuiApplication::clipboard()->text());
     SetInputCue();
   }
-  if (clicked == Sections[3].text) {
+  if (clicked == Sections[kKopieren].text) {
     MemoDestination->selectAll();
     MemoDestination->copy();  // nothing when the area is empty
     SetOutputCue();

@@ -1,6 +1,7 @@
 #ifndef ZARNOVEL_UI_FORM1_H_
 #define ZARNOVEL_UI_FORM1_H_
 
+#include <QSize>
 #include <QWidget>
 
 class QApplication;
@@ -25,6 +26,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
+  // The client area, in pixels at 96 dpi; the window does not resize.
+  static constexpr QSize kClientSize{901, 692};
+
   explicit TForm1(QWidget* parent = nullptr);
 
  protected:
@@ -37,6 +41,13 @@ class TForm1 : public QWidget {
   void HeaderControl1SectionClick(int logical_index);
 
  private:
+  void CreateCommandBar();
+  void CreateTextAreas();
+  void CreateKonvertButton();
+  void CreateModeButtons();
+  void CreateStatusBar();
+  void SetTabOrder();
+
   void FormCreate();
   void FormShow();
   void MemoSourceEnter();

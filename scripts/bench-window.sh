@@ -40,4 +40,4 @@ if [ "${1:-}" = --inside ]; then
   exit
 fi
 scripts/setup.sh default >&2
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" scripts/bench-window.sh --inside
+scripts/in-xvfb.sh scripts/bench-window.sh --inside

@@ -23,5 +23,5 @@ if [ "${1:-}" = --capture ]; then
   exit
 fi
 scripts/setup.sh default xdotool imagemagick >&2
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" scripts/screenshot.sh --capture
+scripts/in-xvfb.sh scripts/screenshot.sh --capture
 echo "docs/screenshot.png written" >&2

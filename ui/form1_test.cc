@@ -477,14 +477,16 @@ class Form1Test : public QObject {
   }
 
   void beendenEndsTheProgramWithoutAsking() {
-    bool timed_out = false;
-    QTimer::singleShot(0, this, [this] { ClickSection(QStringLiteral("Beenden")); });
-    QTimer::singleShot(10000, this, [&] {
-      timed_out = true;
-      QCoreApplication::exit(1);
-    });
+    // Both timers belong to this test and go with it.
+    QTimer click;
+    click.setSingleShot(true);
+    connect(&click, &QTimer::timeout, this, [this] { ClickSection(QStringLiteral("Beenden")); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    click.start(0);
+    deadline.start(10000);
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!timed_out);
   }
 };
 

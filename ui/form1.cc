@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -53,6 +54,35 @@ constexpr std::array<Section, 6> Sections = {{
     {u"Löschen oben", 120},
     {u"Löschen unten", 120},
 }};
+
+// The keys of the bar's commands; the two that empty an area have none.
+QList<QKeySequence> CommandKeys(Command command) {
+  switch (command) {
+    case kBeenden:
+      return QKeySequence::keyBindings(QKeySequence::Quit);
+    case kHilfe:
+      return QKeySequence::keyBindings(QKeySequence::HelpContents);
+    case kEinfuegen:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)};
+    case kKopieren:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
+    case kLoeschenOben:
+    case kLoeschenUnten:
+      break;
+  }
+  return {};
+}
+
+// Konvert from anywhere in the window, the input area included, where Return
+// alone starts a new line. The keypad's Enter is Qt::Key_Enter.
+QList<QKeySequence> KonvertKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
+// "Hilfe (F1)": the command and its first key as the user's keyboard names it.
+QString CommandToolTip(QStringView command, const QList<QKeySequence>& keys) {
+  return QStringLiteral("%1 (%2)").arg(command, keys.first().toString(QKeySequence::NativeText));
+}
 
 // The status bar's panels, left to right; a width of 0 takes the rest.
 constexpr std::array<Section, 4> StatusPanels = {{
@@ -193,6 +223,7 @@ TForm1::TForm1(QWidget* parent)
   CreateModeButtons();
   CreateStatusBar();
   SetTabOrder();
+  CreateShortcuts();
   FormCreate();
 }
 
@@ -202,6 +233,11 @@ void TForm1::CreateCommandBar() {
   auto* commands = new QStandardItemModel(0, static_cast<int>(Sections.size()), HeaderControl1);
   for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
     commands->setHeaderData(i, Qt::Horizontal, Sections[i].text.toString());
+    const QList<QKeySequence> keys = CommandKeys(static_cast<Command>(i));
+    if (!keys.isEmpty()) {
+      commands->setHeaderData(i, Qt::Horizontal, CommandToolTip(Sections[i].text, keys),
+                              Qt::ToolTipRole);
+    }
   }
   HeaderControl1->setModel(commands);
   HeaderControl1->setGeometry(0, 0, kClientSize.width(), 32);
@@ -253,6 +289,8 @@ void TForm1::CreateKonvertButton() {
   ButtonKonvert->setGeometry(312, 328, 201, 33);
   ButtonKonvert->setFont(SansFont(16, true));
   ButtonKonvert->setAutoDefault(false);
+  ButtonKonvert->setToolTip(CommandToolTip(u"Konvert", KonvertKeys()));
+  ButtonKonvert->installEventFilter(this);
   connect(ButtonKonvert, &QPushButton::clicked, this, &TForm1::ButtonKonvertClick);
 
   Label1 = MakeLabel(this, "Label1", QString(), SansFont(11), White);
@@ -298,6 +336,20 @@ void TForm1::SetTabOrder() {
   setTabOrder(MemoDestination, MemoSource);
 }
 
+// Window-wide keys; each goes through the handler that a click runs.
+void TForm1::CreateShortcuts() {
+  auto* konvert = new QShortcut(this);
+  konvert->setKeys(KonvertKeys());
+  connect(konvert, &QShortcut::activated, ButtonKonvert, &QPushButton::click);
+  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
+    const QList<QKeySequence> keys = CommandKeys(static_cast<Command>(i));
+    if (keys.isEmpty()) continue;
+    auto* command = new QShortcut(this);
+    command->setKeys(keys);
+    connect(command, &QShortcut::activated, this, [this, i] { HeaderControl1SectionClick(i); });
+  }
+}
+
 void TForm1::FormCreate() {
   ShowInstructions();
   MemoSource->document()->clearUndoRedoStacks();
@@ -319,6 +371,16 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::paintEvent(QPaintEvent* /*event*/) { QPainter(this).fillRect(rect(), Navy); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Return presses the focused Konvert button, as Space does; the button is
+  // still not the window's default button.
+  if (watched == ButtonKonvert && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      ButtonKonvert->click();
+      return true;
+    }
+  }
   // Only focus that moves inside the window counts: returning to the window
   // or closing a context menu does not change the cue.
   if (event->type() == QEvent::FocusIn) {

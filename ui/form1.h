@@ -47,6 +47,7 @@ class TForm1 : public QWidget {
   void CreateModeButtons();
   void CreateStatusBar();
   void SetTabOrder();
+  void CreateShortcuts();
 
   void FormCreate();
   void FormShow();

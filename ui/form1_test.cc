@@ -23,8 +23,11 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
+
+#include "ui/x11_probe.h"
 
 using zarnovel::TForm1;
 
@@ -79,6 +82,70 @@ QByteArray RunXclip(const QStringList& arguments, const QByteArray& input = {}) 
   return xclip.readAllStandardOutput();
 }
 
+// A command given by click or keys while a control has the focus, and what it
+// must do and leave alone.
+struct CommandCase {
+  const char* name;
+  const char* command;  // a section of the bar, or "Konvert"
+  const char* how;      // "click", or the keys as X names them
+  const char* focus;    // the control that has the focus before
+  Cue cue_after;
+  const char* source_after;  // "user", "instructions", "empty", "clipboard"
+  const char* output_after;  // output area and status line: "kept", "empty", "new"
+  bool copied;               // the output is on the clipboard
+};
+
+constexpr char Paste[] = "Einfügen aus Zwischenablage";
+constexpr char Copy[] = "Kopieren in Zwischenablage";
+constexpr CommandCase CommandCases[] = {
+    {"Hilfe, input cue", "Hilfe", "click", "MemoSource", Cue::Input, "instructions", "kept", false},
+    {"Hilfe, output cue", "Hilfe", "click", "MemoDestination", Cue::Output, "instructions", "kept",
+     false},
+    {"Hilfe, F1 in the input", "Hilfe", "F1", "MemoSource", Cue::Input, "instructions", "kept",
+     false},
+    {"Hilfe, F1 in the output", "Hilfe", "F1", "MemoDestination", Cue::Output, "instructions",
+     "kept", false},
+    {"Löschen oben", "Löschen oben", "click", "MemoDestination", Cue::Input, "empty", "kept",
+     false},
+    {"Löschen unten", "Löschen unten", "click", "MemoSource", Cue::Output, "user", "empty", false},
+    {"Einfügen", Paste, "click", "MemoDestination", Cue::Input, "clipboard", "kept", false},
+    {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "MemoSource", Cue::Input, "clipboard",
+     "kept", false},
+    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "MemoDestination", Cue::Input,
+     "clipboard", "kept", false},
+    {"Kopieren", Copy, "click", "MemoSource", Cue::Output, "user", "kept", true},
+    {"Kopieren, keys in the input", Copy, "Ctrl+Shift+c", "MemoSource", Cue::Output, "user", "kept",
+     true},
+    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "RBuncont", Cue::Output, "user", "kept",
+     true},
+    {"Konvert", "Konvert", "click", "MemoSource", Cue::Output, "user", "new", false},
+    {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "MemoSource", Cue::Output,
+     "user", "new", false},
+    {"Konvert, keypad Ctrl+Enter in the output", "Konvert", "Ctrl+KP_Enter", "MemoDestination",
+     Cue::Output, "user", "new", false},
+    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "RBuncont", Cue::Output, "user",
+     "new", false},
+    {"Konvert, Return on the button", "Konvert", "Return", "ButtonKonvert", Cue::Output, "user",
+     "new", false},
+    {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "ButtonKonvert", Cue::Output,
+     "user", "new", false},
+    {"Konvert, Space on the button", "Konvert", "space", "ButtonKonvert", Cue::Output, "user",
+     "new", false},
+};
+
+// Notes that Qt delivered a key release, so that a test knows when keys it
+// sent through the X server have been handled.
+class KeyReleases : public QObject {
+ public:
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) seen = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -108,6 +175,24 @@ class Form1Test : public QObject {
     QFAIL(qPrintable("no section " + text));
   }
   void Konvert() { QTest::mouseClick(&Control<QPushButton>("ButtonKonvert"), Qt::LeftButton); }
+  // Sends keys to the window through the X server and waits until Qt has
+  // delivered them.
+  void PressThroughX(const QString& keys) {
+    KeyReleases releases;
+    qApp->installEventFilter(&releases);
+    QVERIFY2(zarnovel::SendKeysThroughX(form->winId(), keys), qPrintable(keys));
+    QVERIFY2(QTest::qWaitFor([&] { return releases.seen; }, 5000), qPrintable(keys));
+  }
+  // A command of the bar or Konvert, by a mouse click or by keys.
+  void Give(const QString& command, const QString& how) {
+    if (how != "click") {
+      PressThroughX(how);
+    } else if (command == "Konvert") {
+      Konvert();
+    } else {
+      ClickSection(command);
+    }
+  }
   void ClickInto(QPlainTextEdit& area) {
     QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   }
@@ -324,45 +409,94 @@ class Form1Test : public QObject {
                  QString(kPairs - 1, QChar(0x0301)) + QStringLiteral("b Ohr\n"));
   }
 
+  // Every command by the mouse and by its keys, sent through the X server
+  // while the focus is where the row says: a key runs the click's handler, so
+  // what the command does and leaves alone is the same either way.
   void commandsChangeOnlyWhatTheyShould_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("cueBefore");
-    QTest::addColumn<int>("cueAfter");
-    QTest::addColumn<QString>("sourceAfter");  // "user", "instructions", "empty"
-    QTest::addColumn<bool>("outputKept");      // output area and status line
-    constexpr int in = static_cast<int>(Cue::Input);
-    constexpr int out = static_cast<int>(Cue::Output);
-    QTest::newRow("Hilfe, input cue") << "Hilfe" << in << in << "instructions" << true;
-    QTest::newRow("Hilfe, output cue") << "Hilfe" << out << out << "instructions" << true;
-    QTest::newRow("Löschen oben") << "Löschen oben" << out << in << "empty" << true;
-    QTest::newRow("Löschen unten") << "Löschen unten" << in << out << "user" << false;
-    QTest::newRow("Kopieren") << "Kopieren in Zwischenablage" << in << out << "user" << true;
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < static_cast<int>(std::size(CommandCases)); ++row) {
+      QTest::newRow(CommandCases[row].name) << row;
+    }
   }
   void commandsChangeOnlyWhatTheyShould() {
-    QFETCH(QString, command);
-    QFETCH(int, cueBefore);
-    QFETCH(int, cueAfter);
-    QFETCH(QString, sourceAfter);
-    QFETCH(bool, outputKept);
+    QFETCH(int, row);
+    const CommandCase& given = CommandCases[row];
+    const QString command = QString::fromUtf8(given.command);
+    const QString focus = QString::fromLatin1(given.focus);
+    const QString sourceAfter = QString::fromLatin1(given.source_after);
+    const QString outputAfter = QString::fromLatin1(given.output_after);
     const QString user = QStringLiteral("Mein eigener langer Beispieltext");
+    const QString clipboard = QStringLiteral("vom Klemmbrett");
     TypeSource(user);
     QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
     Konvert();
     const QString output = WholeText(MemoDestination());
     const QString status = Label1().text();
     QVERIFY(!status.isEmpty());
-    SetCue(static_cast<Cue>(cueBefore));
+    if (outputAfter == "new") {  // so that a Konvert that did not run shows
+      ClickSection(QStringLiteral("Löschen unten"));
+    }
+    QGuiApplication::clipboard()->setText(clipboard);
+    SetCue(focus == "MemoDestination" ? Cue::Output : Cue::Input);
+    Control<QWidget>(given.focus).setFocus(Qt::TabFocusReason);
 
-    ClickSection(command);
+    Give(command, QString::fromLatin1(given.how));
 
     const QString source = WholeText(MemoSource());
     if (sourceAfter == "user") QCOMPARE(source, user);
     if (sourceAfter == "empty") QCOMPARE(source, QString());
     if (sourceAfter == "instructions") QCOMPARE(source, ReadInstructionsFile());
-    QCOMPARE(WholeText(MemoDestination()), outputKept ? output : QString());
-    QCOMPARE(Label1().text(), outputKept ? status : QString());
-    QCOMPARE(CurrentCue(), static_cast<Cue>(cueAfter));
+    if (sourceAfter == "clipboard") QCOMPARE(source, clipboard);
+    const QString destination = WholeText(MemoDestination());
+    if (outputAfter == "kept") {
+      QCOMPARE(destination, output);
+      QCOMPARE(Label1().text(), status);
+    }
+    if (outputAfter == "empty") {
+      QCOMPARE(destination, QString());
+      QCOMPARE(Label1().text(), QString());
+    }
+    if (outputAfter == "new") {
+      QCOMPARE(Letters(destination), Letters(user));
+      QVERIFY2(Label1().text().startsWith(QStringLiteral("4 Wörter")), qPrintable(Label1().text()));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), given.copied ? output : clipboard);
+    QCOMPARE(CurrentCue(), given.cue_after);
     QVERIFY(Control<QRadioButton>("RBuncont").isChecked());
+  }
+
+  void commandsShowTheirKeys_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("Beenden") << "Beenden"
+                             << "Beenden (Strg+Q)";
+    QTest::newRow("Hilfe") << "Hilfe"
+                           << "Hilfe (F1)";
+    QTest::newRow("Einfügen") << "Einfügen aus Zwischenablage"
+                              << "Einfügen aus Zwischenablage (Strg+Umschalt+V)";
+    QTest::newRow("Kopieren") << "Kopieren in Zwischenablage"
+                              << "Kopieren in Zwischenablage (Strg+Umschalt+C)";
+    QTest::newRow("Löschen oben") << "Löschen oben" << QString();
+    QTest::newRow("Löschen unten") << "Löschen unten" << QString();
+    QTest::newRow("Konvert") << "Konvert"
+                             << "Konvert (Strg+Return)";
+  }
+  void commandsShowTheirKeys() {
+    QFETCH(QString, command);
+    QFETCH(QString, toolTip);
+    if (command == "Konvert") {
+      QCOMPARE(Control<QPushButton>("ButtonKonvert").toolTip(), toolTip);
+      return;
+    }
+    const auto& header = Control<QHeaderView>("HeaderControl1");
+    for (int i = 0; i < header.count(); ++i) {
+      if (header.model()->headerData(i, Qt::Horizontal).toString() == command) {
+        QCOMPARE(header.model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 toolTip);
+        return;
+      }
+    }
+    QFAIL(qPrintable("no section " + command));
   }
 
   void replacingTheInputCanBeUndone_data() {
@@ -476,15 +610,27 @@ class Form1Test : public QObject {
              QStringLiteral("&Rückgängig"));
   }
 
+  void beendenEndsTheProgramWithoutAsking_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Ctrl+Q") << "Ctrl+q";
+  }
   void beendenEndsTheProgramWithoutAsking() {
+    QFETCH(QString, how);
     // Both timers belong to this test and go with it.
-    QTimer click;
-    click.setSingleShot(true);
-    connect(&click, &QTimer::timeout, this, [this] { ClickSection(QStringLiteral("Beenden")); });
+    QTimer give;
+    give.setSingleShot(true);
+    connect(&give, &QTimer::timeout, this, [this, how] {
+      if (how == "click") {
+        ClickSection(QStringLiteral("Beenden"));
+      } else {
+        zarnovel::SendKeysThroughX(form->winId(), how);
+      }
+    });
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
-    click.start(0);
+    give.start(0);
     deadline.start(10000);
     QCOMPARE(QApplication::exec(), 0);
   }

@@ -37,6 +37,7 @@ constexpr QColor Lime(0, 255, 0);
 constexpr QColor Blue(0, 0, 255);
 constexpr QColor White(255, 255, 255);
 constexpr QColor Black(0, 0, 0);
+constexpr QColor Yellow(255, 255, 0);
 
 struct Section {
   QStringView text;
@@ -82,6 +83,16 @@ QList<QKeySequence> KonvertKeys() {
 // "Hilfe (F1)": the command and its first key as the user's keyboard names it.
 QString CommandToolTip(QStringView command, const QList<QKeySequence>& keys) {
   return QStringLiteral("%1 (%2)").arg(command, keys.first().toString(QKeySequence::NativeText));
+}
+
+// The focused button or mode is framed in yellow on the navy around it, where
+// the style's own focus mark is too faint to see: a pixel off the control at
+// its sides, flush above and below, where the two modes are stacked.
+constexpr int FocusFrameWidth = 2;
+QRect FocusFrame(const QWidget& control) {
+  constexpr int side = FocusFrameWidth + 1;
+  constexpr int above = FocusFrameWidth;
+  return control.geometry().adjusted(-side, -above, side, above);
 }
 
 // The status bar's panels, left to right; a width of 0 takes the rest.
@@ -224,6 +235,7 @@ TForm1::TForm1(QWidget* parent)
   CreateStatusBar();
   SetTabOrder();
   CreateShortcuts();
+  TrackFocusFrame();
   FormCreate();
 }
 
@@ -350,6 +362,21 @@ void TForm1::CreateShortcuts() {
   }
 }
 
+// The frame is painted on the window's background, so the window repaints it
+// wherever the focus leaves or arrives.
+void TForm1::TrackFocusFrame() {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    for (const QWidget* control : {old, now}) {
+      if (HasFocusFrame(control)) update(FocusFrame(*control));
+    }
+  });
+}
+
+bool TForm1::HasFocusFrame(const QWidget* control) const {
+  return control != nullptr &&
+         (control == ButtonKonvert || control == RBcontr || control == RBuncont);
+}
+
 void TForm1::FormCreate() {
   ShowInstructions();
   MemoSource->document()->clearUndoRedoStacks();
@@ -368,7 +395,17 @@ void TForm1::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TForm1::paintEvent(QPaintEvent* /*event*/) { QPainter(this).fillRect(rect(), Navy); }
+void TForm1::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Navy);
+  const QWidget* focused = QApplication::focusWidget();
+  if (HasFocusFrame(focused)) {
+    const QRect frame = FocusFrame(*focused);
+    painter.setPen(QPen(Yellow, FocusFrameWidth));
+    painter.drawRect(frame.adjusted(FocusFrameWidth / 2, FocusFrameWidth / 2, -FocusFrameWidth / 2,
+                                    -FocusFrameWidth / 2));
+  }
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Return presses the focused Konvert button, as Space does; the button is

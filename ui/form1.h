@@ -48,6 +48,8 @@ class TForm1 : public QWidget {
   void CreateStatusBar();
   void SetTabOrder();
   void CreateShortcuts();
+  void TrackFocusFrame();
+  bool HasFocusFrame(const QWidget* control) const;
 
   void FormCreate();
   void FormShow();

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -132,6 +133,19 @@ constexpr CommandCase CommandCases[] = {
     {"Konvert, Space on the button", "Konvert", "space", "ButtonKonvert", Cue::Output, "user",
      "new", false},
 };
+// The contrast ratio of two colours as WCAG defines it, from 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& colour) {
+    auto linear = [](double channel) {
+      return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+  };
+  const double first = luminance(a);
+  const double second = luminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
 
 // Notes that Qt delivered a key release, so that a test knows when keys it
 // sent through the X server have been handled.
@@ -592,6 +606,40 @@ class Form1Test : public QObject {
     QTest::keyClick(&MemoSource(), Qt::Key_Return);
     QCOMPARE(MemoSource().blockCount(), paragraphs + 1);
     QVERIFY(WholeText(MemoDestination()).isEmpty());
+  }
+
+  // The focused button or mode is framed so that it stands out from the navy
+  // (a contrast of at least 3:1, as for any control a user must see), and the
+  // frame goes with the focus.
+  void focusIsFramedOnTheNavy_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Konvert") << "ButtonKonvert";
+    QTest::newRow("mit Ausnahmen") << "RBcontr";
+    QTest::newRow("ohne Ausnahmen") << "RBuncont";
+  }
+  void focusIsFramedOnTheNavy() {
+    QFETCH(QString, control);
+    auto& framed = Control<QWidget>(qPrintable(control));
+    if (qobject_cast<QRadioButton*>(&framed) != nullptr) {
+      QTest::mouseClick(&framed, Qt::LeftButton);  // selects it, as a user does
+      ClickInto(MemoSource());
+    }
+    const QRect geometry = framed.geometry();
+    const QPoint left(geometry.left() - 2, geometry.center().y());
+    const QPoint right(geometry.right() + 2, geometry.center().y());
+    const QColor navy(0, 0, 128);
+    auto pixel = [this](QPoint at) { return form->grab().toImage().pixelColor(at); };
+
+    QCOMPARE(pixel(left), navy);
+    PressThroughX(QStringLiteral("Tab"));  // from the input area to the button
+    if (control != "ButtonKonvert") PressThroughX(QStringLiteral("Tab"));
+    QCOMPARE(QApplication::focusWidget(), &framed);
+    for (const QPoint at : {left, right}) {
+      QVERIFY2(Contrast(pixel(at), navy) >= 3, qPrintable(pixel(at).name() + " beside " + control));
+    }
+    ClickInto(MemoSource());
+    QCOMPARE(pixel(left), navy);
+    QCOMPARE(pixel(right), navy);
   }
 
   void outputAreaTakesFocusButNoTyping() {

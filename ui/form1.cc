@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTranslator>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -224,9 +225,7 @@ TForm1::TForm1(QWidget* parent)
   setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png")));
   setFixedSize(kClientSize);
-  if (const QScreen* display = screen()) {
-    move(display->availableGeometry().center() - rect().center());
-  }
+  PlaceOnScreen();
 
   CreateCommandBar();
   CreateTextAreas();
@@ -237,6 +236,17 @@ TForm1::TForm1(QWidget* parent)
   CreateShortcuts();
   TrackFocusFrame();
   FormCreate();
+}
+
+// Centred on the screen's available area; a window larger than that area
+// keeps its top-left corner, and with it the caption and the command bar, on
+// the area.
+void TForm1::PlaceOnScreen() {
+  const QScreen* display = screen();
+  if (display == nullptr) return;
+  const QRect area = display->availableGeometry();
+  const QPoint centred = area.center() - rect().center();
+  move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 void TForm1::CreateCommandBar() {

@@ -49,6 +49,7 @@ class TForm1 : public QWidget {
   void SetTabOrder();
   void CreateShortcuts();
   void TrackFocusFrame();
+  void PlaceOnScreen();
   bool HasFocusFrame(const QWidget* control) const;
 
   void FormCreate();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -281,6 +282,23 @@ class Form1Test : public QObject {
       const QString family = QFontInfo(Control<QPlainTextEdit>(area).font()).family();
       QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
     }
+  }
+
+  // Centred on the screen's available area where the window fits; where it
+  // does not (at twice the scale on 1280 by 1024), its top-left corner, and
+  // with it the caption and the command bar, stays on that area.
+  void opensWithItsTopLeftOnTheScreen() {
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QCOMPARE(form->devicePixelRatio(), scale.toDouble());
+    const QRect area = form->screen()->availableGeometry();
+    const QRect window = form->frameGeometry();
+    QVERIFY2(area.contains(window.topLeft()),
+             qPrintable(QStringLiteral("window at %1,%2").arg(window.x()).arg(window.y())));
+    auto expected = [](int start, int length, int window_length) {
+      return window_length <= length ? start + (length - window_length) / 2 : start;
+    };
+    QVERIFY(qAbs(window.x() - expected(area.x(), area.width(), window.width())) <= 1);
+    QVERIFY(qAbs(window.y() - expected(area.y(), area.height(), window.height())) <= 1);
   }
 
   void everyControlHasAnAccessibleName() {

@@ -338,14 +338,16 @@ void TForm1::CreateStatusBar() {
   StatusBar1->setPalette(QApplication::palette(StatusBar1));
   StatusBar1->setFont(SansFont(11));
   StatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
+  // Placed by hand: the bar's own layout puts a margin before the first panel
+  // and spacing between them.
+  int x = 0;
   for (const Section& panel : StatusPanels) {
     auto* text = new QLabel(panel.text.toString(), StatusBar1);
-    if (panel.width > 0) {
-      text->setFixedWidth(panel.width);
-      StatusBar1->addWidget(text);
-    } else {
-      StatusBar1->addWidget(text, 1);
-    }
+    const int width = panel.width > 0 ? panel.width : StatusBar1->width() - x;
+    text->setGeometry(x, 0, width, StatusBar1->height());
+    text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    text->setLineWidth(1);
+    x += width;
   }
 }
 

@@ -28,6 +28,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "ui/x11_probe.h"
 
@@ -299,6 +300,26 @@ class Form1Test : public QObject {
     };
     QVERIFY(qAbs(window.x() - expected(area.x(), area.width(), window.width())) <= 1);
     QVERIFY(qAbs(window.y() - expected(area.y(), area.height(), window.height())) <= 1);
+  }
+
+  // The four panels side by side from the left edge, each drawn with a thin
+  // frame that separates it from the next.
+  void statusBarPanelsStandWhereTheyAreLaidOut() {
+    const auto& bar = Control<QStatusBar>("StatusBar1");
+    const QList<QLabel*> panels = bar.findChildren<QLabel*>();
+    QCOMPARE(panels.size(), 4);
+    const QList<std::pair<int, int>> expected = {{0, 122}, {122, 50}, {172, 50}, {222, 679}};
+    const QImage window = form->grab().toImage();
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+      const QRect panel(panels[i]->mapTo(form.get(), QPoint(0, 0)), panels[i]->size());
+      QCOMPARE(std::pair(panel.x(), panel.width()), expected[i]);
+      QCOMPARE(panel.height(), bar.height());
+      const int middle = panel.center().y();
+      QVERIFY2(
+          window.pixelColor(panel.left(), middle) != window.pixelColor(panel.left() + 3, middle),
+          qPrintable(QStringLiteral("no separator at x = %1").arg(panel.left())));
+    }
+    QCOMPARE(bar.geometry(), QRect(0, 673, 901, 19));
   }
 
   void everyControlHasAnAccessibleName() {

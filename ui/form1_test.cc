@@ -692,6 +692,32 @@ class Form1Test : public QObject {
     QCOMPARE(WholeText(MemoDestination()), output);
   }
 
+  // Docks group the running window with its launcher by the class in
+  // WM_CLASS, which the launcher names as StartupWMClass.
+  void launcherNamesTheWindowsClass() {
+    QFile launcher(QStringLiteral(ZARNOVEL_LAUNCHER_FILE));
+    QVERIFY(launcher.open(QIODevice::ReadOnly | QIODevice::Text));
+    static const QRegularExpression key(QStringLiteral("^StartupWMClass=(.*)$"),
+                                        QRegularExpression::MultilineOption);
+    const QString named = key.match(QString::fromUtf8(launcher.readAll())).captured(1);
+    QVERIFY(!named.isEmpty());
+
+    QProcess program;
+    program.start(QStringLiteral(ZARNOVEL_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    QString shown;
+    const bool appeared = QTest::qWaitFor(
+        [&] {
+          shown = zarnovel::WindowClassOfProcess(program.processId());
+          return !shown.isEmpty();
+        },
+        10000);
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(appeared, "the program showed no window");
+    QCOMPARE(shown, named);
+  }
+
   void toolkitTextsAreGerman() {
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Undo"),
              QStringLiteral("&Rückgängig"));

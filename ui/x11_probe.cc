@@ -6,7 +6,9 @@
 #include <utility>
 
 // Xlib last: its macros (None, KeyPress, Status ...) clash with Qt's names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zarnovel {
 namespace {
@@ -15,6 +17,12 @@ struct CloseDisplay {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 using DisplayConnection = std::unique_ptr<Display, CloseDisplay>;
+
+struct FreeX {
+  void operator()(void* data) const { XFree(data); }
+};
+template <typename T>
+using XData = std::unique_ptr<T, FreeX>;
 
 std::optional<unsigned> ModifierMask(const QStringList& names) {
   unsigned mask = 0;
@@ -28,6 +36,22 @@ std::optional<unsigned> ModifierMask(const QStringList& names) {
     }
   }
   return mask;
+}
+
+bool HasPid(Display* display, Window window, Atom pid_property, qint64 pid) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, pid_property, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &items, &remaining, &data) != Success) {
+    return false;
+  }
+  const XData<unsigned char> value(data);
+  // Xlib hands 32-bit properties over as longs.
+  return value && format == 32 && items == 1 &&
+         static_cast<qint64>(*reinterpret_cast<const unsigned long*>(value.get())) == pid;
 }
 
 }  // namespace
@@ -56,6 +80,33 @@ bool SendKeysThroughX(WId window, const QString& keys) {
   }
   XSync(display.get(), False);
   return true;
+}
+
+QString WindowClassOfProcess(qint64 pid) {
+  const DisplayConnection display(XOpenDisplay(nullptr));
+  if (!display) return {};
+  const Atom pid_property = XInternAtom(display.get(), "_NET_WM_PID", True);
+  if (pid_property == None) return {};
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children,
+                 &count) == 0) {
+    return {};
+  }
+  const XData<Window> windows(children);
+  for (unsigned i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (!HasPid(display.get(), windows.get()[i], pid_property, pid) ||
+        XGetClassHint(display.get(), windows.get()[i], &hint) == 0) {
+      continue;
+    }
+    const XData<char> name(hint.res_name);
+    const XData<char> window_class(hint.res_class);
+    return QString::fromLocal8Bit(window_class.get());
+  }
+  return {};
 }
 
 }  // namespace zarnovel

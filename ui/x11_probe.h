@@ -2,7 +2,8 @@
 #define ZARNOVEL_UI_X11_PROBE_H_
 
 // What the window's tests ask of the X server itself, past Qt: keys sent to a
-// window as a keyboard sends them.
+// window as a keyboard sends them, and the class by which a dock matches a
+// running window with its launcher.
 
 #include <QString>
 #include <QWindow>
@@ -15,6 +16,10 @@ namespace zarnovel {
 // first: "F1", "Ctrl+Shift+v", "Ctrl+KP_Enter". Returns false when there is no
 // X server or a name is unknown.
 bool SendKeysThroughX(WId window, const QString& keys);
+
+// The class part of WM_CLASS of a top-level window of process `pid`; empty
+// while the process shows no window.
+QString WindowClassOfProcess(qint64 pid);
 
 }  // namespace zarnovel
 

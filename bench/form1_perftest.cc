@@ -5,9 +5,16 @@
 //   form1_perftest startup-bare  the same for a bare Qt window of the same size
 //   form1_perftest startup-text  a bare window of that size with one line of
 //                                text, which also loads fonts
+//   form1_perftest unbreakable BYTES...
+//                                for each size, one line of "wort," repeated,
+//                                with no break opportunity in it, pasted into
+//                                the input area with Einfügen aus
+//                                Zwischenablage until the window is idle, and
+//                                Konvert on it
 // Times are printed in milliseconds; scripts/bench-window.sh compares them.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -84,6 +92,40 @@ int Konvert() {
   return 0;
 }
 
+// Runs `action`, then lets the window finish what it queued and paint the
+// visible rows; returns the milliseconds until it is idle again.
+template <typename Action>
+double MillisecondsUntilIdle(QWidget& window, Action action) {
+  QElapsedTimer timer;
+  timer.start();
+  action();
+  QApplication::processEvents();
+  window.repaint();
+  QApplication::processEvents();
+  return timer.nsecsElapsed() / 1e6;
+}
+
+int Unbreakable(const std::vector<qsizetype>& sizes) {
+  zarnovel::TForm1 form;
+  form.show();
+  form.activateWindow();  // the command's key needs the active window
+  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  for (const qsizetype bytes : sizes) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("wort,").repeated(bytes / 5));
+    const double paste = MillisecondsUntilIdle(form, [&] {
+      QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    if (source.document()->characterCount() != bytes / 5 * 5 + 1) qFatal("nothing pasted");
+    const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+    std::printf("unbreakable_%lld_bytes paste_ms %.1f konvert_ms %.1f\n",
+                static_cast<long long>(bytes), paste, konvert);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // Quits right after the window's first paint and prints the time to it.
 class FirstPaint : public QObject {
  protected:
@@ -133,6 +175,14 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     return Konvert();
   }
-  std::fprintf(stderr, "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n");
+  if (mode == "unbreakable" && argc > 2) {
+    std::vector<qsizetype> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
+    QApplication application(argc, argv);
+    return Unbreakable(sizes);
+  }
+  std::fprintf(stderr,
+               "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n"
+               "       form1_perftest unbreakable BYTES...\n");
   return 2;
 }

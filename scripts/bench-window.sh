@@ -2,6 +2,11 @@
 # Measures the window on Xvfb, in one run:
 # - Konvert on 1 MB of German text against merely showing that 1 MB in the
 #   output area (goal: at most 2 times);
+# - one line without a break opportunity ("wort," repeated) pasted into the
+#   input area until the window is idle, and Konvert on it, at 100, 200 and
+#   400 KB, 1 MB and 20 MB: each step's time ratio against its size ratio
+#   shows whether the time grows linearly (goal for 1 MB: paste under 1 s,
+#   Konvert under 2 s);
 # - start-up to the first painted window, as the whole process and from
 #   main(), against a bare Qt window of the same size (goal: at most 1.2
 #   times), and against a bare window with one line of text.
@@ -14,6 +19,14 @@ ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
 measure() {
   local bench=build/bin/form1_perftest runs=15 times
   $bench konvert
+  $bench unbreakable 100000 200000 400000 1000000 20000000 | awk '{
+    print
+    size = $1
+    gsub(/[^0-9]/, "", size)
+    if (NR > 1) printf "  size x%.1f: paste x%.2f, konvert x%.2f\n", size / last_size,
+      $3 / last_paste, $5 / last_konvert
+    last_size = size; last_paste = $3; last_konvert = $5
+  }'
   times=$(mktemp -d)
   for _ in $(seq $runs); do
     for mode in form bare text; do

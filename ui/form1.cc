@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTranslator>
 #include <algorithm>
@@ -174,6 +175,81 @@ class PlainTextArea : public QPlainTextEdit {
   }
 };
 
+// Qt wraps a paragraph at word boundaries by measuring, on every row, the rest
+// of the run up to the next break opportunity before it breaks the run
+// anywhere: a run of n characters without one takes n * n / row steps, minutes
+// for a pasted megabyte. A run longer than this spans two rows even of the
+// narrowest letters, so Qt breaks it anywhere in any case; while an area holds
+// one, the whole area wraps anywhere, which takes one pass. The text is never
+// touched.
+constexpr int LongestRunWrappedAtWords = 500;
+
+bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
+  if (paragraph.length() <= LongestRunWrappedAtWords) return false;  // cheap, no copy
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph.text());
+  qsizetype previous = 0;
+  for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+    if (at - previous > LongestRunWrappedAtWords) return true;
+    previous = at;
+  }
+  return false;
+}
+
+// Each paragraph keeps in its user state whether it holds such a run, so that
+// an edit scans only the paragraphs it touched.
+enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
+
+// Marks the paragraphs from `first` to `last` (to the end if `last` is not
+// valid); true if one of them holds a long run.
+bool MarkLongRuns(QTextBlock first, const QTextBlock& last) {
+  bool found = false;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    const bool here = HoldsLongUnbreakableRun(block);
+    block.setUserState(here ? kLongRun : kShortRunsOnly);
+    found = found || here;
+    if (block == last) break;
+  }
+  return found;
+}
+
+bool AnyMarkedLongRun(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.userState() == kLongRun) return true;
+  }
+  return false;
+}
+
+// The document announces an edit before it lays the text out, so the wrap
+// mode is right before any row is made.
+void WrapAnywhereWhileRunsAreLong(QPlainTextEdit& area) {
+  QObject::connect(area.document(), &QTextDocument::contentsChange, &area,
+                   [&area](int from, int /*removed*/, int added) {
+                     const QTextDocument& document = *area.document();
+                     const bool wraps_anywhere = area.wordWrapMode() == QTextOption::WrapAnywhere;
+                     const bool long_run =
+                         MarkLongRuns(document.findBlock(from), document.findBlock(from + added)) ||
+                         (wraps_anywhere && AnyMarkedLongRun(document));
+                     if (long_run != wraps_anywhere) {
+                       area.setWordWrapMode(long_run ? QTextOption::WrapAnywhere
+                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                     }
+                   });
+}
+
+// Replaces the whole text of `area` as one edit, which Ctrl+Z undoes where the
+// area keeps its edits. Unlike setPlainText, which selects the new text
+// before the document announces it, nothing is laid out before the wrap mode
+// suits the new text.
+void ReplaceText(QPlainTextEdit& area, const QString& text) {
+  QTextCursor cursor(area.document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  cursor.movePosition(QTextCursor::Start);
+  area.setTextCursor(cursor);
+}
+
 QPlainTextEdit* MakeTextArea(QFrame* panel, const char* name, int height, QColor text_color,
                              const QString& accessible_name) {
   auto* area = new PlainTextArea(panel);
@@ -186,6 +262,7 @@ QPlainTextEdit* MakeTextArea(QFrame* panel, const char* name, int height, QColor
   area->setPalette(palette);
   area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  WrapAnywhereWhileRunsAreLong(*area);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   area->setTabChangesFocus(true);
@@ -296,6 +373,7 @@ void TForm1::CreateTextAreas() {
   MemoDestination = MakeTextArea(PanelDestination, "MemoDestination", 244, Black,
                                  QStringLiteral("Permutierter Text"));
   MemoDestination->setReadOnly(true);
+  MemoDestination->setUndoRedoEnabled(false);  // nothing to undo; keeps no old output
   MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
   MemoDestination->setFocusPolicy(Qt::StrongFocus);
@@ -469,7 +547,7 @@ void TForm1::ButtonKonvertClick() {
     output += QString::fromStdU32String(line);
     output += u'\n';
   }
-  MemoDestination->setPlainText(output);
+  ReplaceText(*MemoDestination, output);
 
   if (result.WordCount == 0) return;
   Label1->setText(QString::fromStdU32String(StatusLine(result.WordCount, result.UnchangedCount)));
@@ -488,7 +566,7 @@ void TForm1::HeaderControl1SectionClick(int logical_index) {
     ShowInstructions();
   }
   if (clicked == Sections[kLoeschenOben].text) {
-    ReplaceSourceText(QString());
+    ReplaceText(*MemoSource, QString());
     SetInputCue();
   }
   if (clicked == Sections[kLoeschenUnten].text) {
@@ -497,7 +575,7 @@ void TForm1::HeaderControl1SectionClick(int logical_index) {
     Label1->clear();
   }
   if (clicked == Sections[kEinfuegen].text) {
-    ReplaceSourceText(QGuiApplication::clipboard()->text());
+    ReplaceText(*MemoSource, QGuiApplication::clipboard()->text());
     SetInputCue();
   }
   if (clicked == Sections[kKopieren].text) {
@@ -513,19 +591,7 @@ void TForm1::ShowInstructions() {
     text += line;
     text += u'\n';
   }
-  ReplaceSourceText(text);
-}
-
-// Replaces the whole input text as one edit, so that Ctrl+Z brings the
-// user's text back.
-void TForm1::ReplaceSourceText(const QString& text) {
-  QTextCursor cursor = MemoSource->textCursor();
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
-  cursor.movePosition(QTextCursor::Start);
-  MemoSource->setTextCursor(cursor);
+  ReplaceText(*MemoSource, text);
 }
 
 }  // namespace zarnovel

@@ -60,7 +60,6 @@ class TForm1 : public QWidget {
 
   void SetInputCue();
   void SetOutputCue();
-  void ReplaceSourceText(const QString& text);
 
   QPushButton* ButtonKonvert;
   QLabel* Label1;

@@ -4,6 +4,7 @@
 
 #include "ui/form1.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +53,21 @@ QStringList Paragraphs(const QPlainTextEdit& area) {
   QStringList paragraphs = WholeText(area).split(u'\n');
   if (paragraphs.last().isEmpty()) paragraphs.removeLast();
   return paragraphs;
+}
+
+// The rows into which `area` wraps its paragraph `number`, laid out as for
+// showing them.
+QStringList Rows(const QPlainTextEdit& area, int number) {
+  const QTextBlock paragraph = area.document()->findBlockByNumber(number);
+  area.document()->documentLayout()->blockBoundingRect(paragraph);
+  const QTextLayout& layout = *paragraph.layout();
+  const QString text = paragraph.text();
+  QStringList rows;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine row = layout.lineAt(i);
+    rows << text.mid(row.textStart(), row.textLength());
+  }
+  return rows;
 }
 
 // The non-blank characters of a text, sorted: what scrambling must keep.
@@ -516,6 +532,36 @@ class Form1Test : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), given.copied ? output : clipboard);
     QCOMPARE(CurrentCue(), given.cue_after);
     QVERIFY(Control<QRadioButton>("RBuncont").isChecked());
+  }
+
+  // A pasted line without a single break opportunity is shown, converted and
+  // copied exactly as it came, broken anywhere into rows. Quadratic wrapping
+  // would keep this test busy for many minutes; the window takes a fraction
+  // of a second. Once the run is gone, text wraps at word boundaries again.
+  void unbreakableTextIsWrappedAnywhere() {
+    const QString run = QStringLiteral("wort,").repeated(800'000);  // 4 MB
+    QGuiApplication::clipboard()->setText(run);
+    ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    QCOMPARE(WholeText(MemoSource()), run);
+    const QStringList rows = Rows(MemoSource(), 0);
+    QVERIFY2(rows.size() > run.size() / 200, qPrintable(QString::number(rows.size())));
+    QCOMPARE(rows.join(QString()), run);
+
+    Konvert();
+    Konvert();  // again, over an output area that holds such a run already
+    const QString output = WholeText(MemoDestination());
+    QCOMPARE(output.count(u'\n'), 1);
+    QCOMPARE(Letters(output), Letters(run));
+    QVERIFY(Rows(MemoDestination(), 0).size() > 1);
+    ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), output);
+
+    ClickSection(QStringLiteral("Hilfe"));
+    const QStringList wrapped = Rows(MemoSource(), 1);
+    QVERIFY(wrapped.size() > 1);
+    for (const QString& row : wrapped.mid(0, wrapped.size() - 1)) {
+      QVERIFY2(row.endsWith(u' '), qPrintable(row));
+    }
   }
 
   void commandsShowTheirKeys_data() {

@@ -16,9 +16,10 @@ case $preset in
   run) ;;
   # dpkg-shlibdeps and Debian's build flags; CPack reads binaries with file.
   package) packages+=(dpkg-dev file) ;;
-  # The tests and the benchmarks, built by every other preset.
+  # The tests and the benchmarks, built by every other preset; the window's
+  # tests send their keys through Xlib.
   *) packages+=(
-       libgtest-dev libbenchmark-dev wngerman time
+       libgtest-dev libbenchmark-dev wngerman time libx11-dev
        xvfb xauth xclip appstream desktop-file-utils bash-completion
      ) ;;
 esac

@@ -126,6 +126,26 @@ int Unbreakable(const std::vector<qsizetype>& sizes) {
   return 0;
 }
 
+// A storm of combining marks of two classes after one letter, `pairs` pairs
+// each: Konvert until the window is idle, at each size, so that the ratio of
+// two sizes shows how the time grows.
+int Storm(const std::vector<qsizetype>& sizes) {
+  zarnovel::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  for (const qsizetype pairs : sizes) {
+    source.setPlainText(QStringLiteral("Wort a") + QStringLiteral("\u0301\u0316").repeated(pairs) +
+                        QStringLiteral("b Ende"));
+    QApplication::processEvents();
+    const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+    std::printf("storm_%lld_pairs konvert_ms %.1f\n", static_cast<long long>(pairs), konvert);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // Quits right after the window's first paint and prints the time to it.
 class FirstPaint : public QObject {
  protected:
@@ -174,6 +194,12 @@ int main(int argc, char* argv[]) {
   if (mode == "konvert") {
     QApplication application(argc, argv);
     return Konvert();
+  }
+  if (mode == "storm" && argc > 2) {
+    std::vector<qsizetype> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
+    QApplication application(argc, argv);
+    return Storm(sizes);
   }
   if (mode == "unbreakable" && argc > 2) {
     std::vector<qsizetype> sizes;

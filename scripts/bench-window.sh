@@ -27,6 +27,11 @@ measure() {
       $3 / last_paste, $5 / last_konvert
     last_size = size; last_paste = $3; last_konvert = $5
   }'
+  $bench storm 80000 160000 1000000 2000000 | awk '{
+    print
+    if (NR % 2 == 0) printf "  pairs x2: konvert x%.2f\n", $3 / last
+    last = $3
+  }'
   times=$(mktemp -d)
   for _ in $(seq $runs); do
     for mode in form bare text; do

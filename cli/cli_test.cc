@@ -2,17 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/test_files.h"
+#include "cli/test_support.h"
 
-extern char** environ;
-
+namespace zarnovel::testing {
 namespace {
 
 struct Result {
@@ -20,33 +17,18 @@ struct Result {
   std::string out, err;
 };
 
-using zarnovel::testing::ReadFile;
-using zarnovel::testing::TempPath;
-using zarnovel::testing::WriteFile;
-
 // Runs the filter with `args`, `input` on standard input, and standard output
 // and error captured in files.
-Result RunCli(std::vector<std::string> args, const std::string& input = "") {
-  const std::string in = WriteFile("stdin", input), out = TempPath("stdout"),
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+  const std::string in_path = WriteFile("stdin", input), out_path = TempPath("stdout"),
                     err = TempPath("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  args.insert(args.begin(), ZARNOVEL_CLI);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
+  const int in = ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   Result r;
-  if (posix_spawn(&pid, ZARNOVEL_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.out = ReadFile(out);
+  r.status = WaitCli(SpawnCli(args, {.in = in, .out = out, .err_path = err}));
+  ::close(in);
+  ::close(out);
+  r.out = ReadFile(out_path);
   r.err = ReadFile(err);
   return r;
 }
@@ -140,3 +122,4 @@ TEST(CliTest, HelpAndVersion) {
 }
 
 }  // namespace
+}  // namespace zarnovel::testing

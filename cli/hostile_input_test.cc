@@ -7,10 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,32 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "cli/test_files.h"
+#include "cli/test_support.h"
 
-extern char** environ;
-
+namespace zarnovel::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Sanitizer builds run the large cases smaller and do not judge memory.
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kStreamBytes = kSanitized ? 64 * kMiB : 1024 * kMiB;
 constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  // 5 bytes each
-
-using zarnovel::testing::ReadFile;
-using zarnovel::testing::TempPath;
-using zarnovel::testing::WriteFile;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
 std::function<void(int)> Repeat(std::string piece, std::uint64_t total, std::string end = "") {
@@ -81,35 +61,16 @@ struct Outcome {
 // Runs the filter with `args`, standard input fed by `feed` (or the text),
 // standard output read until it ends or `read_limit` bytes have come, after
 // which the pipe is closed as `head -c` would.
-Outcome RunFiltered(std::vector<std::string> args, const std::function<void(int)>& feed,
+Outcome RunFiltered(const std::vector<std::string>& args, const std::function<void(int)>& feed,
                     std::uint64_t read_limit = UINT64_MAX) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return {};
   const std::string err = TempPath("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);  // as in a shell
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  args.insert(args.begin(), ZARNOVEL_CLI);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, ZARNOVEL_CLI, &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = SpawnCli(args, {.in = in[0], .out = out[1], .err_path = err});
   ::close(in[0]);
   ::close(out[1]);
   Outcome outcome;
-  if (spawned != 0) return outcome;
+  if (pid < 0) return outcome;
 
   std::thread feeder([&] {
     feed(in[1]);
@@ -131,12 +92,8 @@ Outcome RunFiltered(std::vector<std::string> args, const std::function<void(int)
         static_cast<std::uint64_t>(std::count(buffer.data(), buffer.data() + size, '\n'));
   }
   ::close(out[0]);
-  int wstatus = 0;
-  rusage usage{};
-  ::wait4(pid, &wstatus, 0, &usage);
+  outcome.status = WaitCli(pid, &outcome.peak_kib);
   feeder.join();
-  outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  outcome.peak_kib = usage.ru_maxrss;
   outcome.err = ReadFile(err);
   return outcome;
 }
@@ -236,8 +193,6 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   }
 }
 
-}  // namespace
-
 // Regular files are converted on several threads, a pipe line by line; with
 // a seed both must give the same output, counts included, across many units,
 // lines too long for a unit, a missing file and a file without a final break.
@@ -268,3 +223,6 @@ TEST(InputPathTest, FilesAndPipesGiveTheSameOutput) {
     EXPECT_EQ(files.digest, piped.digest);
   }
 }
+
+}  // namespace
+}  // namespace zarnovel::testing

@@ -1,11 +1,14 @@
 // zarnovel-cli: scrambles the inner letters of every word of text files.
 
 #include <getopt.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "cli/filter.h"
 
@@ -36,6 +39,20 @@ constexpr const char* kHelp =
     "\n"
     "Rückgabewert: 0 bei Erfolg, 1 bei einer unlesbaren Datei oder ungültigem\n"
     "UTF-8, 2 bei falschem Aufruf.\n";
+
+// Beyond this many threads, writing the units in order is the bottleneck.
+constexpr unsigned kDefaultMaxJobs = 8;
+
+// The processors this process may run on (taskset and container limits
+// included), at most kDefaultMaxJobs.
+unsigned UsableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int count = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                        ? CPU_COUNT(&allowed)
+                        : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(static_cast<unsigned>(std::max(count, 1)), 1u, kDefaultMaxJobs);
+}
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "zarnovel-cli: %s\n%sWeitere Informationen mit „zarnovel-cli --help“.\n",
@@ -105,6 +122,8 @@ int main(int argc, char** argv) {
   if (mode_given[0] && mode_given[1]) {
     return UsageError("--mit-ausnahmen und --ohne-ausnahmen schließen einander aus");
   }
+  options.workers = UsableCores();
   options.files.assign(argv + optind, argv + argc);
+  if (options.files.empty()) options.files.push_back("-");  // standard input
   return zarnovel::RunFilter(options);
 }

@@ -49,6 +49,13 @@ inline std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Everything written to a file that can be read at any offset (a memfd).
+inline std::string Contents(int fd) {
+  std::string text(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+  if (::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return "?";
+  return text;
+}
+
 // How zarnovel-cli is started. A descriptor of -1 leaves that stream closed.
 struct Spawn {
   int in = -1;

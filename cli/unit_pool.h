@@ -1,0 +1,97 @@
+#ifndef ZARNOVEL_CLI_UNIT_POOL_H_
+#define ZARNOVEL_CLI_UNIT_POOL_H_
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cli/line_reader.h"
+#include "cli/output.h"
+
+namespace zarnovel {
+
+// What goes out before a line's own text: a line break that the previous
+// file lacked, and the byte-order mark that opened the line's file.
+enum LinePrefix : std::uint8_t { kNoPrefix = 0, kBreakBefore = 1, kWithBom = 2 };
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The bytes of a prefix: the break first, then the mark.
+std::string_view PrefixBytes(std::uint8_t prefix);
+
+// Consecutive lines of a run, from a position where the run reseeds, so that
+// a ConversionRun of their own converts them as the whole run would.
+struct Unit {
+  std::uint64_t first_line = 0;        // position in the run, from 0
+  std::u32string text;                 // the lines' code points, one after another
+  std::vector<std::size_t> ends;       // where each line ends in `text`
+  std::vector<LineEnding> endings;     // each line's own line break
+  std::vector<std::uint8_t> prefixes;  // LinePrefix bits
+  std::size_t bytes = 0;               // the lines' size as read
+
+  void AddLine(std::uint8_t prefix, std::u32string_view line, LineEnding ending,
+               std::size_t line_bytes);
+  std::u32string_view Line(std::size_t i) const;
+  std::size_t size() const { return ends.size(); }
+  bool empty() const { return ends.empty(); }
+};
+
+// Converts units on worker threads and writes them to an Output in the order
+// in which they were added; output and counts are those of one run over all
+// their lines. After a write error in the Output the units still queued are
+// dropped unwritten.
+class UnitPool {
+ public:
+  // Starts up to `workers` threads; fewer when the system refuses more.
+  // REQUIRES: workers >= 1. Throws std::system_error when none can start.
+  UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers);
+  // Writes or drops what is queued, then joins the threads.
+  ~UnitPool();
+  UnitPool(const UnitPool&) = delete;
+  UnitPool& operator=(const UnitPool&) = delete;
+
+  // Queues a unit, waiting while enough text is in flight to keep memory
+  // bounded. REQUIRES: unit.first_line is a multiple of ConversionRun::kLinesPerSeed
+  // and follows the previous unit's lines; the caller leaves `out` alone
+  // until Drain() returns.
+  void Add(Unit&& unit);
+
+  // Waits until every unit added is written (or dropped).
+  void Drain();
+
+  // After Drain(): the counts of the units written.
+  std::uint64_t words() const { return words_; }
+  std::uint64_t unchanged() const { return unchanged_; }
+
+ private:
+  void Work();
+  // Converts a unit into UTF-8 with its prefixes and line endings.
+  std::string Convert(const Unit& unit, std::uint64_t& words, std::uint64_t& unchanged) const;
+
+  // Input bytes queued or being converted; as code points and converted text
+  // they take about six times as much.
+  static constexpr std::size_t kMaxInFlightBytes = std::size_t{4} << 20;
+
+  const bool with_exceptions_;
+  const std::uint64_t seed_;
+  Output& out_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<std::uint64_t, Unit>> queue_;  // numbered in order of Add()
+  std::size_t in_flight_bytes_ = 0;
+  std::uint64_t queued_ = 0;
+  std::uint64_t written_ = 0;  // units written or dropped; the next one's number
+  std::uint64_t words_ = 0;
+  std::uint64_t unchanged_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_CLI_UNIT_POOL_H_

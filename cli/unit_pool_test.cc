@@ -1,0 +1,123 @@
+#include "cli/unit_pool.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "cli/test_support.h"
+#include "cli/utf8.h"
+#include "engine/conversion.h"
+
+namespace zarnovel {
+namespace {
+
+using testing::Contents;
+
+constexpr std::uint64_t kSeed = 42;
+
+struct Line {
+  std::u32string text;
+  LineEnding ending;
+  std::uint8_t prefix;
+};
+
+// Lines of the run: a first unit much slower to convert than those after
+// it, so that later units are ready first and must wait for their turn.
+std::vector<Line> Lines(std::size_t count) {
+  const std::u32string words[] = {U"Gehirn",      U"liest",     U"anders,",
+                                  U"Stra\u00DFe", U"(Zeit)",    U"Berlin",
+                                  U"1234",        U"unterwegs", U"\U0001F600abc\U0001F600"};
+  std::vector<Line> lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::u32string text;
+    const std::size_t length = i < ConversionRun::kLinesPerSeed ? 200 : i % 9;
+    for (std::size_t w = 0; w < length; ++w) text += words[(i + w) % std::size(words)] + U" ";
+    const std::uint8_t prefix = i == 0 ? kWithBom : i == 300 ? kBreakBefore | kWithBom : kNoPrefix;
+    lines.push_back({text, i % 3 == 0 ? LineEnding::kCrLf : LineEnding::kLf, prefix});
+  }
+  return lines;
+}
+
+// What one run over all lines writes, with each prefix: the break, then the mark.
+std::string OneRun(const std::vector<Line>& lines, bool with_exceptions, std::uint64_t& words,
+                   std::uint64_t& unchanged) {
+  ConversionRun run(with_exceptions, kSeed);
+  std::string out;
+  std::u32string converted;
+  for (const Line& line : lines) {
+    if (line.prefix & kBreakBefore) out += "\n";
+    if (line.prefix & kWithBom) out += kBom;
+    run.ConvertLine(line.text, converted);
+    AppendUtf8(converted, out);
+    out += EndingBytes(line.ending);
+  }
+  words = run.WordCount();
+  unchanged = run.UnchangedCount();
+  return out;
+}
+
+// Adds the lines in units of `unit_lines`, the last one shorter.
+void AddUnits(UnitPool& pool, const std::vector<Line>& lines, std::size_t unit_lines) {
+  Unit unit;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (unit.empty()) unit.first_line = i;
+    unit.AddLine(lines[i].prefix, lines[i].text, lines[i].ending, lines[i].text.size());
+    if (unit.size() == unit_lines || i + 1 == lines.size()) {
+      pool.Add(std::move(unit));
+      unit = Unit{};
+    }
+  }
+}
+
+TEST(UnitPoolTest, WritesUnitsInOrderAsOneRunWould) {
+  const std::vector<Line> lines = Lines(10 * ConversionRun::kLinesPerSeed + 17);
+  for (const bool with_exceptions : {true, false}) {
+    std::uint64_t words = 0, unchanged = 0;
+    const std::string expected = OneRun(lines, with_exceptions, words, unchanged);
+    for (const unsigned workers : {1u, 2u, 4u}) {
+      for (const std::size_t unit_lines :
+           {ConversionRun::kLinesPerSeed, 3 * ConversionRun::kLinesPerSeed}) {
+        SCOPED_TRACE(::testing::Message() << "workers " << workers << ", units of " << unit_lines
+                                          << " lines, with exceptions " << with_exceptions);
+        const int fd = ::memfd_create("units", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        Output out(fd);
+        UnitPool pool(with_exceptions, kSeed, out, workers);
+        AddUnits(pool, lines, unit_lines);
+        pool.Drain();
+        out.Flush();
+        EXPECT_TRUE(Contents(fd) == expected) << "the output differs from one run";
+        EXPECT_EQ(pool.words(), words);
+        EXPECT_EQ(pool.unchanged(), unchanged);
+        ::close(fd);
+      }
+    }
+  }
+}
+
+// After a failed write the queued units are dropped; Drain() and the
+// destructor still return, with the error kept for the caller.
+TEST(UnitPoolTest, AfterAWriteErrorDropsTheRestAndStillEnds) {
+  const std::vector<Line> lines = Lines(20 * ConversionRun::kLinesPerSeed);
+  for (const unsigned workers : {1u, 4u}) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Output out(fd);
+    {
+      UnitPool pool(true, kSeed, out, workers);
+      AddUnits(pool, lines, ConversionRun::kLinesPerSeed);
+      pool.Drain();
+      EXPECT_EQ(pool.words(), 0u) << workers << " workers: nothing was written";
+    }
+    EXPECT_EQ(out.error(), ENOSPC) << workers << " workers";
+    ::close(fd);
+  }
+}
+
+}  // namespace
+}  // namespace zarnovel

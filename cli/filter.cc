@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -65,17 +66,32 @@ class Filter {
     const std::string name = DisplayName(file);
     const InputFile input(file);
     if (input.error() != 0) return Unreadable(name, input.error());
-    return ConvertLines(input.fd(), name);
+    std::uint64_t number = 0;
+    try {
+      return ConvertLines(input.fd(), name, number);
+    } catch (const std::bad_alloc&) {
+      source_ = {};
+      converted_ = {};
+      Drain();
+      Complain(messages_,
+               name + ": Zeile " + std::to_string(number) + ": zu wenig Arbeitsspeicher");
+      return Outcome::kStopped;
+    }
   }
 
   // Writes out every line handed on and completes the counts. Returns false
-  // when writing failed on the way (the error in write_error()).
+  // when the run failed on the way (the failure already reported, or a write
+  // error in write_error()).
   bool Finish() {
     Drain();
     if (here_) FinishHere();
     if (pool_) {
       words_ += pool_->words();
       unchanged_ += pool_->unchanged();
+      if (pool_->out_of_memory()) {
+        Complain(messages_, "zu wenig Arbeitsspeicher");
+        return false;
+      }
     }
     return out_.error() == 0;
   }
@@ -94,11 +110,12 @@ class Filter {
   static constexpr std::uint64_t kUnitLines = 4 * ConversionRun::kLinesPerSeed;
   static constexpr std::size_t kUnitBytes = std::size_t{1} << 20;
 
-  Outcome ConvertLines(int fd, const std::string& name) {
+  // `number` is the line being read, for the caller's message.
+  Outcome ConvertLines(int fd, const std::string& name, std::uint64_t& number) {
     LineReader reader(fd);
     std::string_view line;
     LineEnding ending;
-    for (std::uint64_t number = 1; reader.Next(line, ending); ++number) {
+    for (number = 1; reader.Next(line, ending); ++number) {
       const char* const line_start = line.data();
       // A break that the previous file lacked keeps its last line apart.
       std::uint8_t prefix = missing_break_ ? kBreakBefore : kNoPrefix;
@@ -129,7 +146,7 @@ class Filter {
     return Outcome::kUnreadable;
   }
 
-  bool Failed() const { return out_.error() != 0; }
+  bool Failed() const { return out_.error() != 0 || (pool_ && pool_->out_of_memory()); }
 
   // Hands the line just decoded into `source_` on.
   void AddLine(std::uint8_t prefix, std::size_t bytes, LineEnding ending) {
@@ -150,8 +167,8 @@ class Filter {
   }
 
   void ConvertHere(std::uint8_t prefix, std::u32string_view line, LineEnding ending) {
+    here_->ConvertLine(line, converted_);  // first, for it may run out of memory
     out_.Append(PrefixBytes(prefix));
-    here_->ConvertLine(line, converted_);
     out_.Append(converted_);
     out_.EndLine(ending);
   }
@@ -202,7 +219,7 @@ class Filter {
 int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
   int status = 0;
   int write_error = 0;
-  {
+  try {
     Filter filter(options, streams);
     bool stopped = false;
     for (const auto& file : options.files) {
@@ -215,7 +232,10 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
     write_error = filter.write_error();
     if (!finished) status = 1;
     if (finished && !stopped && options.statistics) filter.PrintStatistics();
-  }  // the pool's threads end here
+  } catch (const std::bad_alloc&) {
+    Complain(streams.messages, "zu wenig Arbeitsspeicher");
+    return 1;
+  }
   if (write_error != 0 && write_error != EPIPE) {
     Complain(streams.messages, "Schreibfehler: " + ErrorText(write_error));
   }

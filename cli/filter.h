@@ -35,8 +35,8 @@ struct FilterStreams {
 // line per input line with the line's own ending. Problems are reported in
 // German, once each, on `messages`. Returns the exit status: 0, or 1 when
 //  - a file could not be opened or read (the others are still converted);
-//  - a file held invalid UTF-8 (the run stops there; the lines before it are
-//    written);
+//  - a file held invalid UTF-8, or a line did not fit into memory (the run
+//    stops there; the lines before it are written);
 //  - writing failed (the run stops; a closed pipe is not reported).
 // Every thread it starts has ended when it returns.
 int RunFilter(const FilterOptions& options, const FilterStreams& streams = {});

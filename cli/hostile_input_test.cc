@@ -27,6 +27,10 @@ namespace {
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kStreamBytes = kSanitized ? 64 * kMiB : 1024 * kMiB;
 constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  // 5 bytes each
+// A word that needs more memory than the limit allows: as code points alone
+// it takes four times its size.
+constexpr long kLimitedAddressKib = 400'000;
+constexpr std::size_t kHugeWordBytes = 100 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
 std::function<void(int)> Repeat(std::string piece, std::uint64_t total, std::string end = "") {
@@ -60,13 +64,15 @@ struct Outcome {
 
 // Runs the filter with `args`, standard input fed by `feed` (or the text),
 // standard output read until it ends or `read_limit` bytes have come, after
-// which the pipe is closed as `head -c` would.
+// which the pipe is closed as `head -c` would. `address_kib` limits the
+// filter's address space.
 Outcome RunFiltered(const std::vector<std::string>& args, const std::function<void(int)>& feed,
-                    std::uint64_t read_limit = UINT64_MAX) {
+                    std::uint64_t read_limit = UINT64_MAX, long address_kib = 0) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return {};
   const std::string err = TempPath("stderr");
-  const pid_t pid = SpawnCli(args, {.in = in[0], .out = out[1], .err_path = err});
+  const pid_t pid =
+      SpawnCli(args, {.in = in[0], .out = out[1], .err_path = err, .address_kib = address_kib});
   ::close(in[0]);
   ::close(out[1]);
   Outcome outcome;
@@ -106,6 +112,18 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   ::mkdir(dir.c_str(), 0700);
   const std::string missing = TempPath("missing");
   const std::string long_line_out = "wrot,";  // the inner "or" of each part always swaps
+  // Short lines, then a word too large for the memory the filter may use,
+  // streamed: the memory of this process would count as the filter's.
+  std::string short_lines;
+  for (int i = 0; i < 1000; ++i) short_lines += "Da ist es so.\n";
+  const auto huge_input = [&](int fd) {
+    Text(short_lines + "W")(fd);
+    Repeat("o", kHugeWordBytes, "rt\nnie\n")(fd);
+  };
+  const std::string huge = TempPath("huge");
+  const int huge_fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  huge_input(huge_fd);
+  ::close(huge_fd);
 
   const struct Case {
     const char* name = "";
@@ -119,6 +137,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     std::uint64_t lines = 0;                        // and line count
     long max_kib = 0;                               // a bound on memory, 0 for none
     std::uint64_t read_limit = UINT64_MAX;
+    long address_kib = 0;  // a limit on the filter's address space, 0 for none
   } cases[] = {
       {.name = "invalid UTF-8 in the middle of a file",
        .args = {bad, good},
@@ -160,6 +179,22 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .lines = 1,
        // the line as bytes, as code points and converted: about ten times
        .max_kib = static_cast<long>(kLongLineWords * 5 * 12 / 1024)},
+      {.name = "a word too large for the memory left, on standard input",
+       .input = huge_input,
+       .status = 1,
+       .err = "zarnovel-cli: Standardeingabe: Zeile 1001: zu wenig Arbeitsspeicher\n",
+       .head = "Da ist es so.\nDa ist es so.\n",
+       .bytes = 1000 * 14,
+       .lines = 1000,
+       .address_kib = kLimitedAddressKib},
+      {.name = "a word too large for the memory left, in a file",
+       .args = {huge},
+       .status = 1,
+       .err = "zarnovel-cli: " + huge + ": Zeile 1001: zu wenig Arbeitsspeicher\n",
+       .head = "Da ist es so.\nDa ist es so.\n",
+       .bytes = 1000 * 14,
+       .lines = 1000,
+       .address_kib = kLimitedAddressKib},
       {.name = "standard output closed early",
        .input = Repeat("Wort und so.\n", 64 * kMiB),
        .status = -1,
@@ -168,7 +203,8 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome r = RunFiltered(c.args, c.input, c.read_limit);
+    if (c.address_kib > 0 && kSanitized) continue;  // the sanitizers need more address space
+    const Outcome r = RunFiltered(c.args, c.input, c.read_limit, c.address_kib);
     if (c.status >= 0) {
       EXPECT_EQ(r.status, c.status);
     } else {  // ended by the closed pipe, quietly, by signal or by status
@@ -191,6 +227,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
       EXPECT_LT(r.peak_kib, c.max_kib) << "KiB at peak";
     }
   }
+  ::unlink(huge.c_str());
 }
 
 // Regular files are converted on several threads, a pipe line by line; with

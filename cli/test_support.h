@@ -61,6 +61,7 @@ struct Spawn {
   int in = -1;
   int out = -1;
   std::string err_path;  // standard error goes into this file
+  long address_kib = 0;  // a limit on its address space (ulimit -v), 0 for none
 };
 
 // Starts zarnovel-cli with `args`, SIGPIPE at its default as in a shell.
@@ -85,6 +86,10 @@ inline pid_t SpawnCli(std::vector<std::string> args, const Spawn& how) {
   posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   args.insert(args.begin(), ZARNOVEL_CLI);
+  if (how.address_kib > 0) {
+    args.insert(args.begin(), {"/bin/sh", "-c", "ulimit -v \"$1\" && shift && exec \"$@\"", "sh",
+                               std::to_string(how.address_kib)});
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

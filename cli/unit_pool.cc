@@ -1,5 +1,6 @@
 #include "cli/unit_pool.h"
 
+#include <new>
 #include <system_error>
 
 #include "cli/utf8.h"
@@ -18,10 +19,20 @@ std::string_view PrefixBytes(std::uint8_t prefix) {
 
 void Unit::AddLine(std::uint8_t prefix, std::u32string_view line, LineEnding ending,
                    std::size_t line_bytes) {
-  text += line;
-  ends.push_back(text.size());
-  endings.push_back(ending);
-  prefixes.push_back(prefix);
+  const std::size_t lines = size(), length = text.size();
+  try {
+    text += line;
+    ends.push_back(text.size());
+    endings.push_back(ending);
+    prefixes.push_back(prefix);
+  } catch (const std::bad_alloc&) {
+    // Leave the unit as it was, so that its lines can still be written.
+    text.resize(length);
+    ends.resize(lines);
+    endings.resize(lines);
+    prefixes.resize(lines);
+    throw;
+  }
   bytes += line_bytes;
 }
 
@@ -54,7 +65,7 @@ void UnitPool::Add(Unit&& unit) {
     return written_ == queued_ || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes;
   });
   const std::size_t bytes = unit.bytes;
-  queue_.emplace_back(queued_, std::move(unit));
+  queue_.emplace_back(queued_, std::move(unit));  // on bad_alloc, `unit` is left as it was
   ++queued_;
   in_flight_bytes_ += bytes;
   changed_.notify_all();
@@ -89,17 +100,24 @@ void UnitPool::Work() {
     const std::uint64_t number = queue_.front().first;
     const Unit unit = std::move(queue_.front().second);
     queue_.pop_front();
-    const bool failed = out_.error() != 0;
+    const bool failed = out_of_memory() || out_.error() != 0;
     lock.unlock();
 
     std::string output;
     std::uint64_t words = 0, unchanged = 0;
-    if (!failed) output = Convert(unit, words, unchanged);
+    bool converted = false;
+    if (!failed) {
+      try {
+        output = Convert(unit, words, unchanged);
+        converted = true;
+      } catch (const std::bad_alloc&) {
+      }
+    }
 
     lock.lock();
     changed_.wait(lock, [&] { return written_ == number; });
     // Only the unit whose turn it is writes, so the lock need not be held.
-    if (!failed) {
+    if (converted && !out_of_memory()) {
       lock.unlock();
       out_.Put(output);
       lock.lock();
@@ -107,6 +125,8 @@ void UnitPool::Work() {
         words_ += words;
         unchanged_ += unchanged;
       }
+    } else if (!failed && !converted) {
+      out_of_memory_.store(true, std::memory_order_relaxed);
     }
     in_flight_bytes_ -= unit.bytes;
     ++written_;

@@ -1,6 +1,7 @@
 #ifndef ZARNOVEL_CLI_UNIT_POOL_H_
 #define ZARNOVEL_CLI_UNIT_POOL_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,8 @@ struct Unit {
 
 // Converts units on worker threads and writes them to an Output in the order
 // in which they were added; output and counts are those of one run over all
-// their lines. After a write error in the Output the units still queued are
+// their lines. After a failure (a write error in the Output, or a unit that
+// could not be converted for lack of memory) the units still queued are
 // dropped unwritten.
 class UnitPool {
  public:
@@ -56,7 +58,8 @@ class UnitPool {
   UnitPool& operator=(const UnitPool&) = delete;
 
   // Queues a unit, waiting while enough text is in flight to keep memory
-  // bounded. REQUIRES: unit.first_line is a multiple of ConversionRun::kLinesPerSeed
+  // bounded. When it throws std::bad_alloc, `unit` is left as it was.
+  // REQUIRES: unit.first_line is a multiple of ConversionRun::kLinesPerSeed
   // and follows the previous unit's lines; the caller leaves `out` alone
   // until Drain() returns.
   void Add(Unit&& unit);
@@ -67,6 +70,9 @@ class UnitPool {
   // After Drain(): the counts of the units written.
   std::uint64_t words() const { return words_; }
   std::uint64_t unchanged() const { return unchanged_; }
+  // Whether a unit could not be converted for lack of memory; it and every
+  // unit after it are dropped. May be read at any time, from any thread.
+  bool out_of_memory() const { return out_of_memory_.load(std::memory_order_relaxed); }
 
  private:
   void Work();
@@ -88,6 +94,7 @@ class UnitPool {
   std::uint64_t written_ = 0;  // units written or dropped; the next one's number
   std::uint64_t words_ = 0;
   std::uint64_t unchanged_ = 0;
+  std::atomic<bool> out_of_memory_ = false;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

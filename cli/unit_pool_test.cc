@@ -94,6 +94,7 @@ TEST(UnitPoolTest, WritesUnitsInOrderAsOneRunWould) {
         EXPECT_TRUE(Contents(fd) == expected) << "the output differs from one run";
         EXPECT_EQ(pool.words(), words);
         EXPECT_EQ(pool.unchanged(), unchanged);
+        EXPECT_FALSE(pool.out_of_memory());
         ::close(fd);
       }
     }

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,61 @@ TEST(CliTest, HelpAndVersion) {
   const auto version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("zarnovel-cli ")) << version.out;
+}
+
+// Reads from `fd` until `size` bytes have come, the input ends, or nothing
+// more arrives for a long while (the filter holding a line back).
+std::string ReadSome(int fd, std::size_t size) {
+  std::string got;
+  char buffer[256];
+  while (got.size() < size) {
+    pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+    if (::poll(&ready, 1, 20'000) != 1) break;
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - got.size()));
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// Through a FIFO and a pipe, as with `tail -f log | zarnovel-cli | cat`, each
+// line is answered before the next one is sent, a lone CR and an LF that
+// comes after it included. Words of up to three letters stay as they are.
+TEST(CliTest, AnswersEachLineAsItArrivesFromAFifo) {
+  const std::string fifo = TempPath("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int read_end = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int write_end = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(read_end, 0);
+  ASSERT_GE(write_end, 0);
+  ASSERT_EQ(::fcntl(read_end, F_SETFL, 0), 0);
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  const std::string err = TempPath("stderr");
+  const pid_t pid = SpawnCli({}, {.in = read_end, .out = out[1], .err_path = err});
+  ASSERT_GT(pid, 0);
+  ::close(read_end);
+  ::close(out[1]);
+
+  const struct {
+    std::string sent, answer;
+  } steps[] = {
+      {"Da ist es\n", "Da ist es\n"},
+      {"ja\r", "ja\r"},
+      {"\n", "\n"},
+      {"so, da\r\n", "so, da\r\n"},
+  };
+  for (const auto& step : steps) {
+    ASSERT_EQ(::write(write_end, step.sent.data(), step.sent.size()),
+              static_cast<ssize_t>(step.sent.size()));
+    EXPECT_EQ(ReadSome(out[0], step.answer.size()), step.answer) << "after " << step.sent;
+  }
+  ASSERT_EQ(::write(write_end, "und", 3), 3);
+  ::close(write_end);
+  EXPECT_EQ(ReadSome(out[0], 100), "und");
+  ::close(out[0]);
+  EXPECT_EQ(WaitCli(pid), 0);
+  EXPECT_EQ(ReadFile(err), "");
 }
 
 }  // namespace

@@ -112,13 +112,20 @@ class Filter {
 
   // `number` is the line being read, for the caller's message.
   Outcome ConvertLines(int fd, const std::string& name, std::uint64_t& number) {
-    LineReader reader(fd);
+    LineReader reader(fd, [&] {
+      // Whoever sent the lines so far may wait for their answer.
+      Drain();
+      if (reader.TakeLfAfterCr()) out_.Append("\n");
+      out_.Flush();
+      return !Failed();
+    });
     std::string_view line;
     LineEnding ending;
     for (number = 1; reader.Next(line, ending); ++number) {
       const char* const line_start = line.data();
-      // A break that the previous file lacked keeps its last line apart.
-      std::uint8_t prefix = missing_break_ ? kBreakBefore : kNoPrefix;
+      // A break that the previous file lacked keeps its last line apart; an
+      // LF that came in after the previous line's CR follows that CR.
+      std::uint8_t prefix = missing_break_ || reader.TakeLfAfterCr() ? kBreakBefore : kNoPrefix;
       if (number == 1 && line.starts_with(kBom)) {
         prefix |= kWithBom;
         line.remove_prefix(kBom.size());
@@ -134,6 +141,10 @@ class Filter {
       AddLine(prefix, line.size(), ending);
       missing_break_ = ending == LineEnding::kNone;
       if (Failed()) return Outcome::kStopped;
+    }
+    if (reader.TakeLfAfterCr()) {
+      Drain();
+      out_.Append("\n");
     }
     if (Failed()) return Outcome::kStopped;
     if (reader.error() != 0) return Unreadable(name, reader.error());

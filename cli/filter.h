@@ -32,7 +32,9 @@ struct FilterStreams {
 };
 
 // Scrambles the files, in order, as one conversion run, writing one output
-// line per input line with the line's own ending. Problems are reported in
+// line per input line with the line's own ending. Before every read that may
+// wait (a pipe, a terminal), what is converted so far is written out, so that
+// a line is answered as soon as it is complete. Problems are reported in
 // German, once each, on `messages`. Returns the exit status: 0, or 1 when
 //  - a file could not be opened or read (the others are still converted);
 //  - a file held invalid UTF-8, or a line did not fit into memory (the run

@@ -118,7 +118,7 @@ TEST(FilterTest, EveryWorkerCountGivesTheOutputAndCountsOfOneRun) {
 }
 
 // A failed write ends the run at once, with one message (none for a closed
-// pipe) and no statistics.
+// pipe) and no statistics, also when the input would keep it waiting.
 TEST(FilterTest, AWriteErrorStopsTheRunAndIsReportedOnce) {
   ::signal(SIGPIPE, SIG_IGN);
   const std::string file = WriteFile("many", Joined(Lines(20000, 0), true));
@@ -133,6 +133,8 @@ TEST(FilterTest, AWriteErrorStopsTheRunAndIsReportedOnce) {
       {"file to a full device, one thread", false, true, 1, no_space},
       {"file to a full device, four threads", false, true, 4, no_space},
       {"file to a pipe without a reader", false, false, 4, ""},
+      {"open pipe to a full device", true, true, 4, no_space},
+      {"open pipe to a pipe without a reader", true, false, 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "cli/line_reader.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,14 @@
 namespace zarnovel {
 
 namespace {
+
 constexpr std::size_t kChunk = 1 << 16;
+
+bool IsRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::string_view EndingBytes(LineEnding ending) {
@@ -25,8 +34,21 @@ std::string_view EndingBytes(LineEnding ending) {
   return "";
 }
 
+LineReader::LineReader(int fd, std::function<bool()> before_wait)
+    : fd_(fd), never_waits_(IsRegularFile(fd)), before_wait_(std::move(before_wait)) {}
+
+bool LineReader::MayWait() const {
+  if (never_waits_) return false;
+  pollfd ready{.fd = fd_, .events = POLLIN, .revents = 0};
+  return ::poll(&ready, 1, 0) != 1;  // a failed poll counts as waiting
+}
+
 bool LineReader::Fill() {
-  if (at_end_) return false;
+  if (at_end_ || stopped_) return false;
+  if (before_wait_ && MayWait() && !before_wait_()) {
+    stopped_ = true;
+    return false;
+  }
   if (begin_ > 0) {
     buffer_.erase(0, begin_);
     discarded_ += begin_;
@@ -48,16 +70,31 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line, LineEnding& ending) {
+  if (cr_returned_) {
+    cr_returned_ = false;
+    if (begin_ == buffer_.size()) Fill();
+    if (begin_ < buffer_.size() && buffer_[begin_] == '\n') {
+      ++begin_;
+      lf_after_cr_ = true;
+    }
+  }
   for (;;) {
+    if (error_ != 0 || stopped_) return false;
     const std::string_view rest = std::string_view(buffer_).substr(begin_);
     const auto it = std::find_if(rest.begin() + static_cast<std::ptrdiff_t>(scanned_), rest.end(),
                                  [](char c) { return c == '\n' || c == '\r'; });
     if (it != rest.end()) {
       const auto at = static_cast<std::size_t>(it - rest.begin());
+      // A CR at the end of the buffer may be the start of CRLF: look ahead,
+      // unless that means waiting.
       if (rest[at] == '\r' && at + 1 == rest.size() && !at_end_) {
-        scanned_ = at;  // a CR at the end of the buffer may be the start of CRLF
-        if (!Fill() && error_ != 0) return false;
-        continue;
+        if (MayWait()) {
+          cr_returned_ = true;
+        } else {
+          scanned_ = at;
+          Fill();
+          continue;
+        }
       }
       ending = rest[at] == '\n'                                 ? LineEnding::kLf
                : (at + 1 < rest.size() && rest[at + 1] == '\n') ? LineEnding::kCrLf
@@ -70,7 +107,7 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
     }
     scanned_ = rest.size();
     if (Fill()) continue;
-    if (error_ != 0 || rest.empty()) return false;
+    if (error_ != 0 || stopped_ || begin_ == buffer_.size()) return false;
     // The last line of the input, without a line break.
     line = std::string_view(buffer_).substr(begin_);
     line_offset_ = discarded_ + begin_;

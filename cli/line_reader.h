@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zarnovel {
 
@@ -16,9 +18,17 @@ std::string_view EndingBytes(LineEnding ending);
 // Reads a file descriptor line by line. A line ends at LF, CRLF or a lone CR;
 // the last line may have no ending. Memory grows with the longest line, not
 // with the size of the input.
+//
+// On an input that can keep its reader waiting (a pipe, a terminal, a
+// socket), every line is returned as soon as its ending has arrived: a CR
+// with nothing behind it yet is returned as a lone CR, and an LF that turns
+// out to follow it is announced by TakeLfAfterCr() instead of as a line.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd) {}
+  // `before_wait`, if given, is called before every read that may wait for
+  // input, so that the caller can write out what it holds first; when it
+  // returns false, the input ends there (Next() returns false, error() 0).
+  explicit LineReader(int fd, std::function<bool()> before_wait = {});
 
   // Reads the next line, without its ending, into `line`, which stays valid
   // until the next call. Returns false at the end of the input or on a read
@@ -29,17 +39,29 @@ class LineReader {
   // Byte offset, from the start of the input, of the line last returned.
   std::uint64_t line_offset() const { return line_offset_; }
 
+  // Whether an LF has come in, since the last call, that completes the lone
+  // CR of the line returned before it to a CRLF. Its bytes belong right after
+  // that CR; a line returned meanwhile comes after them.
+  bool TakeLfAfterCr() { return std::exchange(lf_after_cr_, false); }
+
  private:
   // Reads more input behind what is buffered. Returns false at the end.
   bool Fill();
+  // Whether a read now could wait for input.
+  bool MayWait() const;
 
   int fd_;
+  bool never_waits_;  // a regular file
+  std::function<bool()> before_wait_;
   std::string buffer_;
   std::size_t begin_ = 0;        // start of the current line in buffer_
   std::size_t scanned_ = 0;      // bytes after begin_ known to hold no line break
   std::uint64_t discarded_ = 0;  // input bytes dropped from the front of buffer_
   std::uint64_t line_offset_ = 0;
   bool at_end_ = false;
+  bool stopped_ = false;      // before_wait_ said no more
+  bool cr_returned_ = false;  // the last line ended in a CR with nothing behind it yet
+  bool lf_after_cr_ = false;
   int error_ = 0;
 };
 

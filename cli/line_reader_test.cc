@@ -24,7 +24,11 @@ std::vector<Line> ReadAll(const std::string& data) {
   std::fwrite(data.data(), 1, data.size(), f);
   std::fclose(f);
   const int fd = ::open(path.c_str(), O_RDONLY);
-  LineReader reader(fd);
+  // A regular file is read ahead at full speed: it never makes anyone wait.
+  LineReader reader(fd, [] {
+    ADD_FAILURE() << "waiting on a regular file";
+    return true;
+  });
   std::vector<Line> lines;
   std::string_view line;
   LineEnding ending;
@@ -59,6 +63,67 @@ TEST(LineReaderTest, SplitsAtLfCrLfAndLoneCrKeepingEachEnding) {
     EXPECT_EQ(ReadAll(c.input), c.expected)
         << "input of " << c.input.size() << " bytes: " << c.input.substr(0, 20);
   }
+}
+
+// On a pipe, each line is returned once its ending is in, without reading on:
+// every Next() below would block for good if it read further than that.
+TEST(LineReaderTest, OnAPipeReturnsEachLineAsSoonAsItsEndingArrives) {
+  using enum LineEnding;
+  const struct Step {
+    std::string written;  // what arrives before Next() is called
+    Line expected;
+    bool lf_after_cr;  // TakeLfAfterCr() after that line
+  } steps[] = {
+      {"ab\n", {"ab", kLf, 0}, false},
+      {"cd\r", {"cd", kCr, 3}, false},  // a lone CR, for now
+      {"\nef\r\n", {"ef", kCrLf, 7}, true},
+      {"\r", {"", kCr, 11}, false},
+  };
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  LineReader reader(pipe_fds[0]);
+  std::string_view line;
+  LineEnding ending;
+  for (const Step& step : steps) {
+    ASSERT_EQ(::write(pipe_fds[1], step.written.data(), step.written.size()),
+              static_cast<ssize_t>(step.written.size()));
+    ASSERT_TRUE(reader.Next(line, ending)) << step.written;
+    EXPECT_EQ((Line{std::string(line), ending, reader.line_offset()}), step.expected)
+        << step.written;
+    EXPECT_EQ(reader.TakeLfAfterCr(), step.lf_after_cr) << step.written;
+  }
+  ::close(pipe_fds[1]);
+  EXPECT_FALSE(reader.Next(line, ending));
+  EXPECT_FALSE(reader.TakeLfAfterCr());
+  EXPECT_EQ(reader.error(), 0);
+  ::close(pipe_fds[0]);
+}
+
+// Before a read that would wait, the reader asks; "no" ends the input there,
+// with the line that had begun left unread.
+TEST(LineReaderTest, AsksBeforeWaitingAndStopsWhenTold) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  ASSERT_EQ(::write(pipe_fds[1], "ja\nnein", 7), 7);
+  int asked = 0;
+  bool go_on = true;
+  LineReader reader(pipe_fds[0], [&] {
+    ++asked;
+    return go_on;
+  });
+  std::string_view line;
+  LineEnding ending;
+  ASSERT_TRUE(reader.Next(line, ending));
+  EXPECT_EQ(line, "ja");
+  EXPECT_EQ(asked, 0) << "the input was there: no need to ask";
+  go_on = false;
+  EXPECT_FALSE(reader.Next(line, ending));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(reader.error(), 0);
+  EXPECT_FALSE(reader.Next(line, ending)) << "stays stopped";
+  EXPECT_EQ(asked, 1);
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
 }
 
 }  // namespace

@@ -92,36 +92,64 @@ TEST(CliTest, StatisticsLineOnStandardError) {
             "0 W\xC3\xB6rter   -  0 W\xC3\xB6rter ohne Vertauschungen\n");
 }
 
-TEST(CliTest, WrongUsagePrintsTheUsageAndExitsWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--gibtsnicht"},
-      {"-x"},
-      {"--seed"},
-      {"--seed=abc"},
-      {"--seed=-1"},
-      {"--seed="},
-      {"--seed=18446744073709551616"},
-      {"--seed=12x"},
-      {"--statistik=1"},
-      {"--mit-ausnahmen", "--ohne-ausnahmen"},
-  };
-  for (const auto& args : cases) {
-    const auto r = RunCli(args, "ja\n");
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.out, "") << args[0];
-    EXPECT_NE(r.err.find("Aufruf: zarnovel-cli"), std::string::npos) << args[0] << ": " << r.err;
+TEST(CliTest, TheLastModeGivenCounts) {
+  const std::string text = "Die Zahl 12345678 steht, unterwegs bleibt getrennt.\n";
+  for (const char* mode : {"--mit-ausnahmen", "--ohne-ausnahmen"}) {
+    const char* other =
+        mode == std::string("--mit-ausnahmen") ? "--ohne-ausnahmen" : "--mit-ausnahmen";
+    const auto alone = RunCli({"--seed=3", mode}, text);
+    const auto last = RunCli({"--seed=3", other, mode}, text);
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(last.out, alone.out) << other << " " << mode;
   }
-  EXPECT_NE(RunCli({"--seed=abc"}).err.find("ungültiger Startwert „abc“"), std::string::npos);
 }
 
-TEST(CliTest, HelpAndVersion) {
+TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{"--gibtsnicht"}, "unbekannte Option „--gibtsnicht“"},
+      {{"-x"}, "unbekannte Option „-x“"},
+      {{"--seed"}, "Option „--seed“ braucht einen Wert"},
+      {{"-j"}, "Option „-j“ braucht einen Wert"},
+      {{"--seed=abc"}, "ungültiger Startwert „abc“ (erlaubt: 0 bis 18446744073709551615)"},
+      {{"--seed=-1"}, "ungültiger Startwert „-1“ (erlaubt: 0 bis 18446744073709551615)"},
+      {{"--seed="}, "ungültiger Startwert „“ (erlaubt: 0 bis 18446744073709551615)"},
+      {{"--seed=18446744073709551616"},
+       "ungültiger Startwert „18446744073709551616“ (erlaubt: 0 bis 18446744073709551615)"},
+      {{"--seed=12x"}, "ungültiger Startwert „12x“ (erlaubt: 0 bis 18446744073709551615)"},
+      {{"--jobs=0"}, "ungültige Anzahl Threads „0“ (erlaubt: 1 bis 64)"},
+      {{"-j", "65"}, "ungültige Anzahl Threads „65“ (erlaubt: 1 bis 64)"},
+      {{"--jobs=zwei"}, "ungültige Anzahl Threads „zwei“ (erlaubt: 1 bis 64)"},
+      {{"--statistik=1"}, "Option „--statistik“ erlaubt keinen Wert"},
+      {{"--stat=1"}, "Option „--statistik“ erlaubt keinen Wert"},
+      {{"--help=ja"}, "Option „--help“ erlaubt keinen Wert"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCli(c.args, "ja\n");
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.out, "") << c.args[0];
+    EXPECT_TRUE(r.err.starts_with("zarnovel-cli: " + c.problem + "\nAufruf: zarnovel-cli "))
+        << c.args[0] << ": " << r.err;
+  }
+}
+
+TEST(CliTest, HelpAndVersionInShortAndLongForm) {
   const auto help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Aufruf: zarnovel-cli")) << help.out;
   EXPECT_NE(help.out.find("--ohne-ausnahmen"), std::string::npos);
+  EXPECT_NE(help.out.find("-j, --jobs=N"), std::string::npos);
+  EXPECT_EQ(RunCli({"-h"}).out, help.out);
+
   const auto version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("zarnovel-cli ")) << version.out;
+  EXPECT_NE(version.out.find("\nCopyright (c) 2026 The Zarnovel authors\nLizenz MIT"),
+            std::string::npos)
+      << version.out;
+  EXPECT_EQ(RunCli({"-V"}).out, version.out);
 }
 
 // Reads from `fd` until `size` bytes have come, the input ends, or nothing
@@ -153,7 +181,7 @@ TEST(CliTest, AnswersEachLineAsItArrivesFromAFifo) {
   int out[2];
   ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
   const std::string err = TempPath("stderr");
-  const pid_t pid = SpawnCli({}, {.in = read_end, .out = out[1], .err_path = err});
+  const pid_t pid = SpawnCli({"--jobs=4"}, {.in = read_end, .out = out[1], .err_path = err});
   ASSERT_GT(pid, 0);
   ::close(read_end);
   ::close(out[1]);

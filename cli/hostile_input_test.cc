@@ -187,8 +187,8 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .bytes = 1000 * 14,
        .lines = 1000,
        .address_kib = kLimitedAddressKib},
-      {.name = "a word too large for the memory left, in a file",
-       .args = {huge},
+      {.name = "a word too large for the memory left, in a file read on four threads",
+       .args = {"--jobs=4", huge},
        .status = 1,
        .err = "zarnovel-cli: " + huge + ": Zeile 1001: zu wenig Arbeitsspeicher\n",
        .head = "Da ist es so.\nDa ist es so.\n",
@@ -252,12 +252,17 @@ TEST(InputPathTest, FilesAndPipesGiveTheSameOutput) {
     args.push_back(mode);
     const Outcome piped = RunFiltered(args, Text(first + second + "\n" + first));
     args.insert(args.end(), {a, b, missing, a});
-    const Outcome files = RunFiltered(args, Text(""));
-    EXPECT_EQ(files.status, 1);
-    EXPECT_EQ(files.err, "zarnovel-cli: " + missing + ": Datei nicht gefunden\n" + piped.err);
-    EXPECT_EQ(files.bytes, piped.bytes);
-    EXPECT_EQ(files.head, piped.head);
-    EXPECT_EQ(files.digest, piped.digest);
+    for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=4"}) {
+      SCOPED_TRACE(jobs);
+      args.push_back(jobs);
+      const Outcome files = RunFiltered(args, Text(""));
+      args.pop_back();
+      EXPECT_EQ(files.status, 1);
+      EXPECT_EQ(files.err, "zarnovel-cli: " + missing + ": Datei nicht gefunden\n" + piped.err);
+      EXPECT_EQ(files.bytes, piped.bytes);
+      EXPECT_EQ(files.head, piped.head);
+      EXPECT_EQ(files.digest, piped.digest);
+    }
   }
 }
 

@@ -20,18 +20,30 @@ struct Result {
   std::string out, err;
 };
 
+// Where standard input and output lead: by default to scratch files, the
+// output read back afterwards.
+struct Streams {
+  bool input_closed = false;
+  bool output_closed = false;
+  std::string output_device = "";  // written to and left alone, such as /dev/full
+};
+
 // Runs the filter with `args`, `input` on standard input, and standard output
 // and error captured in files.
-Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
-  const std::string in_path = WriteFile("stdin", input), out_path = TempPath("stdout"),
-                    err = TempPath("stderr");
-  const int in = ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "",
+              const Streams& streams = {}) {
+  const std::string in_path = WriteFile("stdin", input), err = TempPath("stderr");
+  const std::string out_path =
+      streams.output_device.empty() ? TempPath("stdout") : streams.output_device;
+  const int in = streams.input_closed ? -1 : ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = streams.output_closed
+                      ? -1
+                      : ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   Result r;
   r.status = WaitCli(SpawnCli(args, {.in = in, .out = out, .err_path = err}));
-  ::close(in);
-  ::close(out);
-  r.out = ReadFile(out_path);
+  if (in >= 0) ::close(in);
+  if (out >= 0) ::close(out);
+  if (out >= 0 && streams.output_device.empty()) r.out = ReadFile(out_path);
   r.err = ReadFile(err);
   return r;
 }
@@ -150,6 +162,45 @@ TEST(CliTest, HelpAndVersionInShortAndLongForm) {
             std::string::npos)
       << version.out;
   EXPECT_EQ(RunCli({"-V"}).out, version.out);
+}
+
+// What the system reports comes out in German, with the name as the shell
+// would need it, so that no name can start a message line of its own.
+TEST(CliTest, SystemErrorsAreReportedInGerman) {
+  const std::string odd_name = TempPath("zwei\nzeilen");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    Streams streams;
+    std::string err;
+  } cases[] = {
+      {"standard input closed",
+       {},
+       {.input_closed = true},
+       "zarnovel-cli: Standardeingabe: ungültiger Dateideskriptor\n"},
+      {"standard output closed",
+       {},
+       {.output_closed = true},
+       "zarnovel-cli: Schreibfehler: ungültiger Dateideskriptor\n"},
+      {"a full device",
+       {},
+       {.output_device = "/dev/full"},
+       "zarnovel-cli: Schreibfehler: kein Platz mehr auf dem Gerät\n"},
+      {"a full device, four threads",
+       {"--jobs=4", WriteFile("many", std::string(1 << 20, 'x') + "\n")},
+       {.output_device = "/dev/full"},
+       "zarnovel-cli: Schreibfehler: kein Platz mehr auf dem Gerät\n"},
+      {"a missing file with a line break in its name",
+       {odd_name},
+       {},
+       "zarnovel-cli: '" + odd_name.substr(0, odd_name.find('\n')) +
+           "'$'\\n''zeilen': Datei nicht gefunden\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCli(c.args, "ja\n", c.streams);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
 }
 
 // Reads from `fd` until `size` bytes have come, the input ends, or nothing

@@ -3,8 +3,12 @@
 //   input line with the same ending, a byte-order mark kept in front, and
 //   the output is valid UTF-8;
 // - anything else ends with status 1, a message, and only the complete lines
-//   before the bad one written.
+//   before the bad one written;
+// - the output is the same on one thread and on two;
+// - onto a full device the run ends with status 1 whenever there was
+//   something to write, and returns.
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -69,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const int input = MakeFile("input");
   static const int output = MakeFile("output");
   static std::FILE* const messages = std::fopen("/dev/null", "w");
+  static const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Check(ftruncate(input, 0) == 0 && ftruncate(output, 0) == 0, "ftruncate");
   Check(pwrite(input, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
@@ -81,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.files = {"/proc/self/fd/" + std::to_string(input)};
   const int status = zarnovel::RunFilter(options, {output, messages});
   const std::string out = ReadAll(output);
+
+  options.workers = 2;
+  Check(ftruncate(output, 0) == 0 && lseek(output, 0, SEEK_SET) == 0, "ftruncate");
+  Check(zarnovel::RunFilter(options, {output, messages}) == status, "same status on two threads");
+  Check(ReadAll(output) == out, "same output on two threads");
+  Check(zarnovel::RunFilter(options, {full, messages}) == (out.empty() ? status : 1),
+        "a full device reported");
 
   const std::size_t error = FirstError(bytes);
   if (error == std::string_view::npos) {

@@ -120,6 +120,11 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     Text(short_lines + "W")(fd);
     Repeat("o", kHugeWordBytes, "rt\nnie\n")(fd);
   };
+  constexpr std::uint64_t kStormPairs = 1'000'000;
+  const auto storm_input = [](int fd) {
+    Text("Ein a")(fd);
+    Repeat("\xCC\x81\xCC\x96", kStormPairs * 4, "b Ohr\n")(fd);
+  };
   const std::string huge = TempPath("huge");
   const int huge_fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   huge_input(huge_fd);
@@ -179,6 +184,14 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .lines = 1,
        // the line as bytes, as code points and converted: about ten times
        .max_kib = static_cast<long>(kLongLineWords * 5 * 12 / 1024)},
+      // Canonical order puts the class-220 marks first; the first acute
+      // joins the letter, the others stay. Reordering by insertion into the
+      // run would take minutes here.
+      {.name = "a storm of a million pairs of combining marks of two classes",
+       .input = storm_input,
+       .head = "Ein \xC3\xA1\xCC\x96\xCC\x96",
+       .bytes = 4 + 2 + kStormPairs * 2 + (kStormPairs - 1) * 2 + 6,
+       .lines = 1},
       {.name = "a word too large for the memory left, on standard input",
        .input = huge_input,
        .status = 1,

@@ -100,7 +100,7 @@ class Filter {
 
   void PrintStatistics() const {
     std::string line;
-    AppendUtf8(StatusLine(words_, unchanged_), line);
+    AppendUtf8(SharedStatusLine(words_, unchanged_), line);
     std::fprintf(messages_, "%s\n", line.c_str());
   }
 

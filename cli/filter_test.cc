@@ -82,7 +82,7 @@ std::string OneRun(const std::vector<std::string>& first, const std::vector<std:
       out += i % 3 == 0 && !last_of_first ? "\r\n" : "\n";
     }
   }
-  AppendUtf8(StatusLine(run.WordCount(), run.UnchangedCount()), statistics);
+  AppendUtf8(SharedStatusLine(run.WordCount(), run.UnchangedCount()), statistics);
   statistics += "\n";
   return out;
 }

@@ -210,7 +210,7 @@ ConversionResult RunConversion(std::span<const std::u32string> source_lines, boo
   return result;
 }
 
-std::u32string StatusLine(std::uint64_t word_count, std::uint64_t unchanged_count) {
+std::u32string SharedStatusLine(std::uint64_t word_count, std::uint64_t unchanged_count) {
   const auto words = [](std::uint64_t count) {
     return AsciiToU32(std::to_string(count)) + (count == 1 ? U" Wort" : U" Wörter");
   };

@@ -79,10 +79,11 @@ struct ConversionResult {
 ConversionResult RunConversion(std::span<const std::u32string> source_lines, bool with_exceptions,
                                std::optional<std::uint64_t> seed = std::nullopt);
 
-// The status line shown after a run, e.g.
+// The one German wording of a run's counts, shared by the window's status
+// line and the filter's --statistik, e.g.
 // "12 Wörter   -  5 Wörter ohne Vertauschungen", "1 Wort   -  1 Wort ohne
 // Vertauschungen".
-std::u32string StatusLine(std::uint64_t word_count, std::uint64_t unchanged_count);
+std::u32string SharedStatusLine(std::uint64_t word_count, std::uint64_t unchanged_count);
 
 }  // namespace zarnovel
 

@@ -282,13 +282,13 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
   }
 }
 
-TEST(StatusLineTest, CountsInTheWindowsWordingWithTheSingularForOne) {
-  EXPECT_EQ(StatusLine(12, 5), U"12 Wörter   -  5 Wörter ohne Vertauschungen");
-  EXPECT_EQ(StatusLine(1, 1), U"1 Wort   -  1 Wort ohne Vertauschungen");
-  EXPECT_EQ(StatusLine(2, 1), U"2 Wörter   -  1 Wort ohne Vertauschungen");
-  EXPECT_EQ(StatusLine(1, 0), U"1 Wort   -  0 Wörter ohne Vertauschungen");
-  EXPECT_EQ(StatusLine(0, 0), U"0 Wörter   -  0 Wörter ohne Vertauschungen");
-  EXPECT_EQ(StatusLine(70000, 65536), U"70000 Wörter   -  65536 Wörter ohne Vertauschungen");
+TEST(SharedStatusLineTest, CountsInTheWindowsWordingWithTheSingularForOne) {
+  EXPECT_EQ(SharedStatusLine(12, 5), U"12 Wörter   -  5 Wörter ohne Vertauschungen");
+  EXPECT_EQ(SharedStatusLine(1, 1), U"1 Wort   -  1 Wort ohne Vertauschungen");
+  EXPECT_EQ(SharedStatusLine(2, 1), U"2 Wörter   -  1 Wort ohne Vertauschungen");
+  EXPECT_EQ(SharedStatusLine(1, 0), U"1 Wort   -  0 Wörter ohne Vertauschungen");
+  EXPECT_EQ(SharedStatusLine(0, 0), U"0 Wörter   -  0 Wörter ohne Vertauschungen");
+  EXPECT_EQ(SharedStatusLine(70000, 65536), U"70000 Wörter   -  65536 Wörter ohne Vertauschungen");
 }
 
 }  // namespace

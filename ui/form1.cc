@@ -550,7 +550,8 @@ void TForm1::ButtonKonvertClick() {
   ReplaceText(*MemoDestination, output);
 
   if (result.WordCount == 0) return;
-  Label1->setText(QString::fromStdU32String(StatusLine(result.WordCount, result.UnchangedCount)));
+  Label1->setText(
+      QString::fromStdU32String(SharedStatusLine(result.WordCount, result.UnchangedCount)));
   SetOutputCue();
 }
 

@@ -19,15 +19,33 @@ using testing::CheckConvertedLine;
 using testing::Utf8;
 
 std::u32string RandomLine(std::mt19937_64& rng) {
-  static const std::vector<std::u32string> pieces = {
-      U"a",      U"e",         U"n",      U"r",       U"ä",      U"ß",       U"Ü",
-      U"ł",      U"λ",         U"я",      U"😀",       U"👍🏽",     U"🇩🇪",       U"1",
-      U"7",      U" ",         U" ",      U" ",       U"\t",     U"\u00A0",  U"\u00AD",
-      U"\u200D", U"\u0301",    U"\u0316", U"q\u0307", U"g\u0303", U",",      U".",
-      U"-",      U"–",         U"(",      U")",       U"\"",     U"„",       U"“",
-      U"»",      U"«",         U"’",      U"'",       U"€",      U"@",       U"/",
-      U"#",      U"§",         U"´",      std::u32string(1, U'\0'),          U"Berlin",
-      U"Anna-Lena", U"Köln",   U"ung",    U"lichen",  U"unter",  U"über",    U"Wort"};
+  static const std::vector<std::u32string> pieces = {U"a",       U"e",
+                                                     U"n",       U"r",
+                                                     U"ä",       U"ß",
+                                                     U"Ü",       U"ł",
+                                                     U"λ",       U"я",
+                                                     U"😀",       U"👍🏽",
+                                                     U"🇩🇪",      U"1",
+                                                     U"7",       U" ",
+                                                     U" ",       U" ",
+                                                     U"\t",      U"\u00A0",
+                                                     U"\u00AD",  U"\u200D",
+                                                     U"\u0301",  U"\u0316",
+                                                     U"q\u0307", U"g\u0303",
+                                                     U",",       U".",
+                                                     U"-",       U"–",
+                                                     U"(",       U")",
+                                                     U"\"",      U"„",
+                                                     U"“",       U"»",
+                                                     U"«",       U"’",
+                                                     U"'",       U"€",
+                                                     U"@",       U"/",
+                                                     U"#",       U"§",
+                                                     U"´",       std::u32string(1, U'\0'),
+                                                     U"Berlin",  U"Anna-Lena",
+                                                     U"Köln",    U"ung",
+                                                     U"lichen",  U"unter",
+                                                     U"über",    U"Wort"};
   std::uniform_int_distribution<std::size_t> length(0, 60);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::u32string line;
@@ -47,8 +65,8 @@ TEST(ConversionPropertiesTest, OnlyLettersMoveAndCountsSayWhatCameOutUnchanged) 
       std::uint64_t unchanged = 0;
       for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto verdict = CheckConvertedLine(lines[i], result.lines[i], with_exceptions);
-        EXPECT_EQ(verdict.failure, "") << Utf8(lines[i]) << " -> " << Utf8(result.lines[i])
-                                       << " mode " << with_exceptions;
+        EXPECT_EQ(verdict.failure, "")
+            << Utf8(lines[i]) << " -> " << Utf8(result.lines[i]) << " mode " << with_exceptions;
         tokens += verdict.tokens;
         unchanged += verdict.unchanged;
       }

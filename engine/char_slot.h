@@ -5,13 +5,21 @@
 
 namespace zarnovel {
 
+// The engine works on code points (char32_t) and, where a word is ASCII, on
+// its bytes (char): both name a character by its code point.
+constexpr char32_t CodePoint(char32_t c) { return c; }
+constexpr char32_t CodePoint(char c) { return static_cast<unsigned char>(c); }
+
 // For the engine's lookup tables indexed by a character: every character of
 // the built-in lists lies below U+0100 and has a slot of its own; all other
 // characters share the one slot kOtherSlot.
 inline constexpr std::size_t kOtherSlot = 0x100;
 inline constexpr std::size_t kSlots = kOtherSlot + 1;
 
-constexpr std::size_t Slot(char32_t c) { return c < kOtherSlot ? c : kOtherSlot; }
+template <typename Char>
+constexpr std::size_t Slot(Char c) {
+  return CodePoint(c) < kOtherSlot ? CodePoint(c) : kOtherSlot;
+}
 
 }  // namespace zarnovel
 

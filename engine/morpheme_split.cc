@@ -79,12 +79,13 @@ constexpr AffixFilter kSuffixFilter = BuildFilter(kSuffixesLongestFirst, true);
 
 // The length of the longest entry at that edge of `word` (A to Z lowercased),
 // or 0 when none matches.
-template <std::size_t N>
-std::size_t LongestMatch(std::u32string_view word, const std::array<std::u32string_view, N>& list,
-                         const AffixFilter& filter, bool at_end) {
+template <typename Char, std::size_t N>
+std::size_t LongestMatch(std::basic_string_view<Char> word,
+                         const std::array<std::u32string_view, N>& list, const AffixFilter& filter,
+                         bool at_end) {
   const std::size_t n = word.size();
   const auto at = [&](std::size_t position) {
-    return LowerAscii(at_end ? word[n - 1 - position] : word[position]);
+    return LowerAscii(CodePoint(at_end ? word[n - 1 - position] : word[position]));
   };
   std::uint64_t candidates = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
   for (std::size_t position = 0; position < std::min(n, kFilterDepth); ++position) {
@@ -102,9 +103,8 @@ std::size_t LongestMatch(std::u32string_view word, const std::array<std::u32stri
   return 0;
 }
 
-}  // namespace
-
-std::size_t FindMorphemeSplit(std::u32string_view word) {
+template <typename Char>
+std::size_t Split(std::basic_string_view<Char> word) {
   if (const std::size_t suffix = LongestMatch(word, kSuffixesLongestFirst, kSuffixFilter, true)) {
     return word.size() - suffix;
   }
@@ -113,5 +113,11 @@ std::size_t FindMorphemeSplit(std::u32string_view word) {
   }
   return 0;
 }
+
+}  // namespace
+
+std::size_t FindMorphemeSplit(std::u32string_view word) { return Split(word); }
+
+std::size_t FindMorphemeSplit(std::string_view word) { return Split(word); }
 
 }  // namespace zarnovel

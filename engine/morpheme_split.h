@@ -17,6 +17,10 @@ namespace zarnovel {
 // and a word that is just a suffix gives 0; callers use p only when 0 < p < n.
 std::size_t FindMorphemeSplit(std::u32string_view word);
 
+// The same for a word of ASCII characters, one byte each: the split of its
+// code points. REQUIRES: every byte is below 0x80.
+std::size_t FindMorphemeSplit(std::string_view word);
+
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_ENGINE_MORPHEME_SPLIT_H_

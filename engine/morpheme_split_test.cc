@@ -47,6 +47,11 @@ TEST(FindMorphemeSplitTest, LongestSuffixBeatsAnyPrefixAndLongestPrefixBeatsShor
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindMorphemeSplit(c.word), c.expected) << Utf8(c.word);
+    // An ASCII word is also split as bytes, at the same place.
+    const std::string bytes = Utf8(c.word);
+    if (bytes.size() == c.word.size()) {
+      EXPECT_EQ(FindMorphemeSplit(std::string_view(bytes)), c.expected) << "as bytes: " << bytes;
+    }
   }
 }
 

@@ -315,14 +315,28 @@ constexpr auto kRangeByFirst = [] {
   return ranges;
 }();
 
-}  // namespace
+// Orders names and words by code point, whatever their character type.
+struct ByCodePoint {
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return std::ranges::lexicographical_compare(
+        a, b, [](auto x, auto y) { return CodePoint(x) < CodePoint(y); });
+  }
+};
 
-bool IsProperName(std::u32string_view word) {
+template <typename Char>
+bool FindName(std::basic_string_view<Char> word) {
   if (word.empty()) return false;
   const NameRange& range = kRangeByFirst[Slot(word.front())];
   if ((range.lengths & LengthBit(word.size())) == 0) return false;
   return std::binary_search(kSortedNames.begin() + range.begin, kSortedNames.begin() + range.end,
-                            word);
+                            word, ByCodePoint{});
 }
+
+}  // namespace
+
+bool IsProperName(std::u32string_view word) { return FindName(word); }
+
+bool IsProperName(std::string_view word) { return FindName(word); }
 
 }  // namespace zarnovel

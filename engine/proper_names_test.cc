@@ -50,6 +50,11 @@ TEST(IsProperNameTest, ExactCaseSensitiveWholeWordMatch) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsProperName(c.word), c.expected) << Utf8(c.word);
+    // An ASCII word is also looked up as bytes, with the same answer.
+    const std::string bytes = Utf8(c.word);
+    if (bytes.size() == c.word.size()) {
+      EXPECT_EQ(IsProperName(std::string_view(bytes)), c.expected) << "as bytes: " << bytes;
+    }
   }
 }
 

@@ -7,8 +7,9 @@ namespace zarnovel {
 
 namespace {
 
-// The shuffles over elements of any type: characters, or the positions of
-// letters that carry combining marks and so must move as one.
+// The shuffles over elements of any type: code points, the bytes of an ASCII
+// word, or the positions of letters that carry combining marks and so must
+// move as one.
 template <typename T>
 struct Shuffles {
   static void Exchange(std::span<T> s, std::size_t i, std::size_t j, ShuffleState& state) {
@@ -135,6 +136,10 @@ void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState
 
 void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state) {
   CharacterShuffles::ShuffleInner(s, with_exceptions, state);
+}
+
+void ShuffleInner(std::span<char> s, bool with_exceptions, ShuffleState& state) {
+  Shuffles<char>::ShuffleInner(s, with_exceptions, state);
 }
 
 void ShuffleInner(std::span<std::size_t> units, bool with_exceptions, ShuffleState& state) {

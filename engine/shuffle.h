@@ -65,6 +65,11 @@ void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState
 // Adds to SwapCount exactly when n is 2 to 5 (1 to 3), in both modes.
 void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state);
 
+// The same for the bytes of an ASCII word, one byte per character: the
+// bytes are rearranged exactly as its code points would be, with the same
+// draws and counts.
+void ShuffleInner(std::span<char> s, bool with_exceptions, ShuffleState& state);
+
 // The same for the positions of a word's units (a letter with its combining
 // marks), when some unit is more than one character: the positions are
 // rearranged exactly as characters would be, with the same draws and counts.

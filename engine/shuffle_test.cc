@@ -6,8 +6,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/test_text.h"
 
@@ -225,6 +227,38 @@ TEST(ShuffleInnerTest, WithoutExceptionsAnyOrderIncludingTheUnchangedOne) {
     return !SameCharacters(entry.first.substr(0, 3), U"abc");
   });
   EXPECT_TRUE(crossed_blocks) << "the final permutation must mix across blocks";
+}
+
+// The engine shuffles a word as code points, as the bytes of an ASCII word,
+// or as the positions of its units: all three must rearrange alike, count
+// alike and leave the random source alike, or a seed would give different
+// text on different paths.
+TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
+  const std::string letters = "abcdefghijklmnop";
+  for (bool with_exceptions : {true, false}) {
+    for (std::size_t n = 0; n <= letters.size(); ++n) {
+      for (std::uint64_t seed = 0; seed < 20; ++seed) {
+        std::u32string code_points(letters.begin(), letters.begin() + n);
+        std::string bytes = letters.substr(0, n);
+        std::vector<std::size_t> positions(n);
+        std::iota(positions.begin(), positions.end(), std::size_t{0});
+        ShuffleState a{RandomSource(seed)}, b{RandomSource(seed)}, c{RandomSource(seed)};
+        ShuffleInner(std::span(code_points), with_exceptions, a);
+        ShuffleInner(std::span(bytes), with_exceptions, b);
+        ShuffleInner(std::span(positions), with_exceptions, c);
+        std::string by_position;
+        for (const std::size_t at : positions) by_position += letters[at];
+        const std::string what = letters.substr(0, n) + " mode " + std::to_string(with_exceptions);
+        EXPECT_EQ(Utf8(code_points), bytes) << what;
+        EXPECT_EQ(by_position, bytes) << what;
+        EXPECT_EQ(a.SwapCount, b.SwapCount) << what;
+        EXPECT_EQ(a.SwapCount, c.SwapCount) << what;
+        const std::uint64_t next = a.random();
+        EXPECT_EQ(b.random(), next) << what;
+        EXPECT_EQ(c.random(), next) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

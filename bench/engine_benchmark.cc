@@ -40,6 +40,7 @@ std::u32string Decode(std::string_view utf8) {
 
 struct Corpus {
   std::vector<std::u32string> lines;
+  std::vector<std::string> utf8_lines;  // the same lines as read
   std::size_t bytes = 0;
 };
 
@@ -51,7 +52,8 @@ const Corpus& Prose() {
     c.bytes = text.size();
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      c.lines.push_back(Decode(std::string_view(text).substr(start, end - start)));
+      c.utf8_lines.push_back(text.substr(start, end - start));
+      c.lines.push_back(Decode(c.utf8_lines.back()));
     }
     return c;
   }();
@@ -82,6 +84,48 @@ void BM_RunConversion(benchmark::State& state) {
   state.SetLabel(with_exceptions ? "mit Ausnahmen" : "ohne Ausnahmen");
 }
 BENCHMARK(BM_RunConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same prose line by line from UTF-8 to UTF-8, as a filter converts it:
+// through code points (decoded and normalised, converted, encoded), or on
+// the bytes directly.
+template <bool kOnBytes>
+void BM_ConvertLines(benchmark::State& state) {
+  const Corpus& prose = Prose();
+  const bool with_exceptions = state.range(0) != 0;
+  std::uint64_t words = 0;
+  std::u32string decoded;
+  std::u32string converted;
+  std::string output;
+  for (auto _ : state) {
+    ConversionRun run(with_exceptions, 1);
+    for (const std::string& line : prose.utf8_lines) {
+      if constexpr (kOnBytes) {
+        run.ConvertLineUtf8(line, output);
+      } else {
+        if (DecodeUtf8Nfc(line, decoded)) std::abort();
+        run.ConvertLine(decoded, converted);
+        output.clear();
+        AppendUtf8(converted, output);
+      }
+      benchmark::DoNotOptimize(output.data());
+    }
+    words += run.WordCount();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
+  state.counters["words"] =
+      benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
+  state.SetLabel(with_exceptions ? "mit Ausnahmen" : "ohne Ausnahmen");
+}
+BENCHMARK(BM_ConvertLines<false>)
+    ->Name("BM_ConvertLineThroughCodePoints")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertLines<true>)
+    ->Name("BM_ConvertLineUtf8")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ShuffleInner(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));

@@ -1,11 +1,13 @@
 #include "engine/conversion.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
+#include "engine/char_slot.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 
@@ -24,65 +26,121 @@ Kind KindFromIcu(char32_t c) {
   return Kind::kOther;
 }
 
-// Most characters of German text lie below U+0100: their kinds come from a
-// table made from ICU once.
-const auto kLatin1Kinds = [] {
-  std::array<Kind, 0x100> kinds{};
-  for (char32_t c = 0; c < kinds.size(); ++c) kinds[c] = KindFromIcu(c);
-  return kinds;
-}();
+// Most characters of German text lie below U+0100, where no character is a
+// combining mark: which of them are letters, in each mode, comes from a table
+// made from ICU once.
+constexpr std::size_t kLatin1 = 0x100;
+using Latin1Letters = std::array<bool, kLatin1>;
 
-Kind KindOf(char32_t c) { return c < kLatin1Kinds.size() ? kLatin1Kinds[c] : KindFromIcu(c); }
+bool IsLetterKind(Kind kind, bool with_exceptions) {
+  return kind == Kind::kLetter || (kind == Kind::kNumber && !with_exceptions);
+}
 
-bool IsCombining(char32_t c) { return c >= kLatin1Kinds.size() && KindFromIcu(c) == Kind::kCombining; }
+Latin1Letters MakeLatin1Letters(bool with_exceptions) {
+  Latin1Letters letters{};
+  for (char32_t c = 0; c < kLatin1; ++c) letters[c] = IsLetterKind(KindFromIcu(c), with_exceptions);
+  return letters;
+}
+
+const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(true);
+const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(false);
+
+bool IsCombining(char32_t c) { return c >= kLatin1 && KindFromIcu(c) == Kind::kCombining; }
+constexpr bool IsCombining(char) { return false; }  // only ASCII is handled as bytes
 
 // Stands for a letter with combining marks where a part is compared with
 // names and affixes: a noncharacter, so it equals no letter of either list.
 constexpr char32_t kUnitWithMarks = U'\uFFFF';
 
-constexpr std::size_t kNone = std::u32string_view::npos;
-
-bool IsBlank(char32_t c) { return c <= U' '; }
+template <typename Char>
+bool IsBlank(Char c) {
+  return CodePoint(c) <= U' ';
+}
 
 // Drops the characters U+0000 to U+0020 (controls and space) at both ends.
-std::u32string_view TrimBlanks(std::u32string_view text) {
+template <typename Char>
+std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-std::size_t FindSpace(std::u32string_view text, std::size_t from) {
-  // std::find, unlike char_traits<char32_t>::find, is unrolled.
-  const auto at = std::find(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), U' ');
-  return at == text.end() ? kNone : static_cast<std::size_t>(at - text.begin());
+// Calls `convert` with each token of `line`, in order: the line is trimmed,
+// cut at spaces, runs of spaces count as one, and each token is trimmed.
+// The first and the last token are never empty.
+template <typename Char, typename Convert>
+void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
+  const std::basic_string_view<Char> text = TrimBlanks(line);
+  for (auto at = text.begin(); at != text.end();) {
+    if (*at == Char{' '}) {
+      ++at;
+      continue;
+    }
+    // std::find, unlike char_traits<char32_t>::find, is unrolled.
+    const auto end = std::find(at, text.end(), Char{' '});
+    convert(TrimBlanks(std::basic_string_view<Char>(at, end)));
+    at = end;
+  }
+}
+
+bool IsAscii(std::string_view text) {
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
+}
+
+// REQUIRES: valid UTF-8.
+void DecodeValidUtf8(std::string_view bytes, std::u32string& out) {
+  out.resize(bytes.size());
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    UChar32 c;
+    U8_NEXT_UNSAFE(bytes, at, c);
+    out[length++] = static_cast<char32_t>(c);
+  }
+  out.resize(length);
+}
+
+void AppendEncoded(std::u32string_view text, std::string& out) {
+  std::size_t at = out.size();
+  out.resize(at + text.size() * U8_MAX_LENGTH);
+  for (const char32_t c : text) U8_APPEND_UNSAFE(out, at, c);
+  out.resize(at);
 }
 
 std::u32string AsciiToU32(std::string_view text) { return {text.begin(), text.end()}; }
 
-// The letters of one mode, and what is done with the runs of them.
+// The letters of one mode, and what is done with the runs of them. Tokens
+// come as code points or, when they are ASCII, as bytes.
 class Scrambler {
  public:
   Scrambler(bool with_exceptions, ShuffleState& state)
-      : with_exceptions_(with_exceptions), state_(state) {}
+      : with_exceptions_(with_exceptions),
+        latin1_letters_(with_exceptions ? kLatin1LettersWithExceptions
+                                        : kLatin1LettersWithoutExceptions),
+        state_(state) {}
 
+  bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
-    const Kind kind = KindOf(c);
-    return kind == Kind::kLetter || (kind == Kind::kNumber && !with_exceptions_);
+    return c < kLatin1 ? latin1_letters_[c] : IsLetterKind(KindFromIcu(c), with_exceptions_);
   }
 
   // Rearranges the letters of `token`, whose copy is `text`: the other
   // characters stay in place and cut the word into parts, each shuffled by
-  // itself; a proper name, whole or as a part, stays as it is.
-  void Token(std::u32string_view token, std::span<char32_t> text) {
+  // itself; a proper name, whole or as a part, stays as it is. Returns
+  // whether `text` now differs from `token`.
+  template <typename Char>
+  bool Token(std::basic_string_view<Char> token, std::span<Char> text) {
     std::size_t begin = 0;
     while (begin < token.size() && !IsLetter(token[begin])) ++begin;
-    if (begin == token.size()) return;
+    if (begin == token.size()) return false;
     std::size_t end = token.size();
     while (!IsLetter(token[end - 1])) --end;
     while (end < token.size() && IsCombining(token[end])) ++end;
-    const std::u32string_view word = token.substr(begin, end - begin);
-    if (IsProperName(word)) return;
+    const std::basic_string_view<Char> word = token.substr(begin, end - begin);
+    if (IsProperName(word)) return false;
 
+    bool changed = false;
     for (std::size_t at = begin; at < end;) {
       if (!IsLetter(token[at])) {
         ++at;
@@ -96,60 +154,64 @@ class Scrambler {
         ++units;
         for (; at < end && IsCombining(token[at]); ++at) marks = true;
       }
-      const std::u32string_view part = token.substr(part_begin, at - part_begin);
+      const std::basic_string_view<Char> part = token.substr(part_begin, at - part_begin);
       const auto part_text = text.subspan(part_begin, part.size());
-      if (marks) {
-        PartWithMarks(part, part_text, units);
-      } else {
-        Part(part, part_text, part.size() != word.size());
-      }
+      const bool shuffled = marks ? PartWithMarks(part, part_text, units)
+                                  : Part(part, part_text, part.size() != word.size());
+      changed = changed || (shuffled && !std::ranges::equal(part_text, part));
     }
+    return changed;
   }
 
  private:
   // Shuffles the inner units of a part. `key` has one character per unit, to
-  // be compared with the names and affixes; `units` are what moves.
-  template <typename Unit>
-  void Part(std::u32string_view key, std::span<Unit> units, bool may_be_name) {
+  // be compared with the names and affixes; `units` are what moves. Returns
+  // whether they went through a shuffle (which may leave them as they were).
+  template <typename Char, typename Unit>
+  bool Part(std::basic_string_view<Char> key, std::span<Unit> units, bool may_be_name) {
     const std::size_t n = key.size();
-    if (n < 4 || (may_be_name && IsProperName(key))) return;
+    if (n < 4 || (may_be_name && IsProperName(key))) return false;
     const auto inner = units.subspan(1, n - 2);
     if (with_exceptions_ && n > 5) {
       const std::size_t split = FindMorphemeSplit(key);
       if (split > 0 && split < n) {
         ShuffleInner(inner.first(split - 1), with_exceptions_, state_);
         ShuffleInner(inner.subspan(split - 1), with_exceptions_, state_);
-        return;
+        return true;
       }
     }
     ShuffleInner(inner, with_exceptions_, state_);
+    return true;
   }
 
   // A part in which some letter carries combining marks: its units are
   // shuffled by position and then laid out again, so that a letter and its
   // marks stay together.
-  void PartWithMarks(std::u32string_view part, std::span<char32_t> text, std::size_t units) {
-    if (units < 4) return;
+  template <typename Char>
+  bool PartWithMarks(std::basic_string_view<Char> part, std::span<Char> text, std::size_t units) {
+    if (units < 4) return false;
     starts_.clear();
     key_.clear();
     for (std::size_t at = 0; at < part.size();) {
       starts_.push_back(at);
       const std::size_t unit_begin = at++;
       while (at < part.size() && IsCombining(part[at])) ++at;
-      key_ += at - unit_begin == 1 ? part[unit_begin] : kUnitWithMarks;
+      key_ += at - unit_begin == 1 ? CodePoint(part[unit_begin]) : kUnitWithMarks;
     }
     starts_.push_back(part.size());
     order_.resize(units);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    Part(std::u32string_view(key_), std::span(order_), true);
+    if (!Part(std::u32string_view(key_), std::span(order_), true)) return false;
     auto put = text.begin();
     for (const std::size_t unit : order_) {
       put = std::copy(part.begin() + static_cast<std::ptrdiff_t>(starts_[unit]),
                       part.begin() + static_cast<std::ptrdiff_t>(starts_[unit + 1]), put);
     }
+    return true;
   }
 
   bool with_exceptions_;
+  const Latin1Letters& latin1_letters_;
   ShuffleState& state_;
   std::vector<std::size_t> starts_;  // of each unit of a part with marks
   std::u32string key_;
@@ -167,34 +229,53 @@ ConversionRun::ConversionRun(bool with_exceptions, std::uint64_t seed, std::uint
       line_(first_line),
       state_(RandomSource::ForBlock(seed, first_line / kLinesPerSeed)) {}
 
-void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output) {
+void ConversionRun::StartLine() {
   if (line_ % kLinesPerSeed == 0 && line_ > 0) {
     state_.random = RandomSource::ForBlock(seed_, line_ / kLinesPerSeed);
   }
   ++line_;
+}
+
+void ConversionRun::Count(bool changed) {
+  ++word_count_;
+  if (!changed) ++unchanged_count_;
+}
+
+void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output) {
+  StartLine();
   output.clear();
   output.reserve(line.size());
   Scrambler scrambler(with_exceptions_, state_);
-  const std::u32string_view text = TrimBlanks(line);
-  // The line is trimmed, so its first and last token are not empty and the
-  // output needs no trimming: a space goes only between two tokens.
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == U' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t space = FindSpace(text, at);
-    const std::size_t end = space == kNone ? text.size() : space;
-    const std::u32string_view token = TrimBlanks(text.substr(at, end - at));
-    at = end;
+  ForEachToken(line, [&](std::u32string_view token) {
     if (!output.empty()) output += U' ';
     const std::size_t start = output.size();
     output += token;
-    const std::span<char32_t> copy(output.data() + start, token.size());
-    scrambler.Token(token, copy);
-    ++word_count_;
-    if (std::ranges::equal(copy, token)) ++unchanged_count_;
-  }
+    Count(scrambler.Token(token, std::span(output).subspan(start)));
+  });
+}
+
+void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) {
+  StartLine();
+  output.clear();
+  output.reserve(line.size());
+  Scrambler scrambler(with_exceptions_, state_);
+  ForEachToken(line, [&](std::string_view token) {
+    if (!output.empty()) output += ' ';
+    const std::size_t start = output.size();
+    output += token;
+    if (IsAscii(token)) {
+      Count(scrambler.Token(token, std::span(output).subspan(start)));
+      return;
+    }
+    DecodeValidUtf8(token, token_);
+    converted_token_ = token_;
+    const bool changed = scrambler.Token(std::u32string_view(token_), std::span(converted_token_));
+    if (changed) {
+      output.resize(start);
+      AppendEncoded(converted_token_, output);
+    }
+    Count(changed);
+  });
 }
 
 ConversionResult RunConversion(std::span<const std::u32string> source_lines, bool with_exceptions,

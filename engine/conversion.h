@@ -55,6 +55,17 @@ class ConversionRun {
   // REQUIRES: `line` does not view `output`.
   void ConvertLine(std::u32string_view line, std::u32string& output);
 
+  // The same for a line in UTF-8, into UTF-8: exactly the bytes of
+  // ConvertLine on the line's code points, encoded as UTF-8, with the same
+  // draws and counts, so that the two may be mixed within one run. Tokens of
+  // ASCII alone are converted as bytes; the others are decoded, converted as
+  // code points and encoded again.
+  // REQUIRES: `line` is valid UTF-8 in NFC, and does not view `output`. The
+  // caller checks and normalises: text without a code point from U+0300 on
+  // is NFC as it is; other text qualifies once put into NFC and encoded
+  // again.
+  void ConvertLineUtf8(std::string_view line, std::string& output);
+
   // Tokens handled so far, and those among them that came out exactly as
   // they went in.
   std::uint64_t WordCount() const { return word_count_; }
@@ -67,6 +78,13 @@ class ConversionRun {
   ShuffleState state_;
   std::uint64_t word_count_ = 0;
   std::uint64_t unchanged_count_ = 0;
+  // A token of ConvertLineUtf8 that is not ASCII, as code points, kept
+  // between lines so that its room is reused.
+  std::u32string token_;
+  std::u32string converted_token_;
+
+  void StartLine();          // reseeds where the run says so
+  void Count(bool changed);  // one more token
 };
 
 struct ConversionResult {

@@ -6,12 +6,16 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/conversion_oracle.h"
+#include "engine/nfc.h"
 #include "engine/test_text.h"
 
 namespace zarnovel {
@@ -19,6 +23,17 @@ namespace {
 
 using testing::SameCharacters;
 using testing::Utf8;
+
+std::u32string FromUtf8(const std::string& bytes) {
+  const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF8(bytes);
+  std::u32string out(static_cast<std::size_t>(utf16.countChar32()), U'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  utf16.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<std::int32_t>(out.size()),
+                status);
+  EXPECT_TRUE(U_SUCCESS(status)) << bytes;
+  NormalizeNfc(out);
+  return out;
+}
 
 std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std::uint64_t seed,
                           ConversionResult* counts = nullptr) {
@@ -279,6 +294,84 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
     EXPECT_EQ(parts, whole.lines);
     EXPECT_EQ(words, whole.WordCount);
     EXPECT_EQ(unchanged, whole.UnchangedCount);
+  }
+}
+
+// The lines of Debian's German word list (wngerman), a few words to a line
+// with assorted blanks between them.
+std::vector<std::u32string> WordListLines() {
+  std::ifstream list("/usr/share/dict/ngerman");
+  EXPECT_TRUE(list) << "the German word list is missing: install wngerman (scripts/setup.sh does)";
+  const std::u32string separators[] = {U" ", U"  ", U" \t ", U" \u00A0", U"\t", U". "};
+  std::vector<std::u32string> lines(1);
+  std::size_t words = 0;
+  for (std::string word; std::getline(list, word); ++words) {
+    if (words % 7 == 6) lines.emplace_back();
+    lines.back() += FromUtf8(word) + separators[words % std::size(separators)];
+  }
+  return lines;
+}
+
+// Lines of random pieces: ASCII words, names and affixes, umlauts and other
+// scripts, combining marks, digits, emoji, quotes, blanks and controls.
+std::vector<std::u32string> GeneratedLines() {
+  constexpr std::u32string_view kPieces =  // separated by '|'
+      U"a|e|n|r|t|S|ä|ö|ü|ß|Ü|é|ł|λ|я|中|ǅ|ʰ|"
+      U"e\u0301|q\u0307|g\u0303|\u0301|\u0316|😀|👍🏽|🇩🇪|\u200D|\uFE0F|1|7|42|²|"
+      U" | | |  |\t|\u00A0|\u00AD|\u2009|\x01|\x7F|,|.|-|'|\"|(|)|@|–|„|“|»|’|€|"
+      U"Anna|Berlin|Köln|Anna-Lena|Laura Marie|Günter|unter|über|ver|lichen|ung|keiten|"
+      U"Wort|Haus|Sonne|Straße|Müller|Verantwortung|gemütlich";
+  std::vector<std::u32string_view> pieces;
+  for (std::size_t at = 0; at <= kPieces.size();) {
+    const std::size_t end = std::min(kPieces.find(U'|', at), kPieces.size());
+    pieces.push_back(kPieces.substr(at, end - at));
+    at = end + 1;
+  }
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<std::size_t> length(0, 40);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::vector<std::u32string> lines(700);
+  for (auto& line : lines) {
+    for (std::size_t n = length(random); n > 0; --n) line += pieces[pick(random)];
+    NormalizeNfc(line);
+  }
+  return lines;
+}
+
+// ConvertLineUtf8 gives exactly the bytes, draws and counts of ConvertLine:
+// both paths convert the same lines in runs of the same seed, line by line.
+TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
+  const struct {
+    const char* name;
+    std::vector<std::u32string> lines;
+  } texts[] = {
+      {"the word list", WordListLines()},
+      {"generated text", GeneratedLines()},
+      {"edge cases",
+       {U"", U" \t ", U"\x01 Haus \x1F", U"a \t b", U"Haus\x00Maus Haus\x7FMaus", U"Anna-Lena",
+        U"Laura Marie", U"Köln-Bonn Berlin-Köln", U"Unterricht überall Überall", U"12345678 3,14",
+        U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
+  };
+  for (const auto& text : texts) {
+    for (bool with_exceptions : {true, false}) {
+      for (std::uint64_t seed : {1, 2, 3}) {
+        ConversionRun code_points(with_exceptions, seed);
+        ConversionRun bytes(with_exceptions, seed);
+        std::u32string expected;
+        std::string got;
+        for (const std::u32string& line : text.lines) {
+          code_points.ConvertLine(line, expected);
+          bytes.ConvertLineUtf8(Utf8(line), got);
+          const auto where = [&] {
+            return std::string(text.name) + ", mode " + std::to_string(with_exceptions) +
+                   ", seed " + std::to_string(seed) + ": " + Utf8(line);
+          };
+          ASSERT_EQ(got, Utf8(expected)) << where();
+          ASSERT_EQ(bytes.WordCount(), code_points.WordCount()) << where();
+          ASSERT_EQ(bytes.UnchangedCount(), code_points.UnchangedCount()) << where();
+        }
+      }
+    }
   }
 }
 

@@ -30,19 +30,4 @@ RandomSource RandomSource::ForBlock(std::uint64_t seed, std::uint64_t block) {
   return RandomSource(Mix(seed ^ Mix(block)), block);
 }
 
-// Lemire's method: the high half of a 128-bit product, with a division only
-// in the rare case that the low half falls into the biased range.
-std::uint64_t RandomSource::Below(std::uint64_t n) {
-  pcg_extras::pcg128_t product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
-  auto low = static_cast<std::uint64_t>(product);
-  if (low < n) {
-    const std::uint64_t threshold = (0 - n) % n;
-    while (low < threshold) {
-      product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
-      low = static_cast<std::uint64_t>(product);
-    }
-  }
-  return static_cast<std::uint64_t>(product >> 64);
-}
-
 }  // namespace zarnovel

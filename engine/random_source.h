@@ -28,7 +28,21 @@ class RandomSource {
   static RandomSource ForBlock(std::uint64_t seed, std::uint64_t block);
 
   // Returns a uniformly distributed value in [0, n-1]. REQUIRES: n > 0.
-  std::uint64_t Below(std::uint64_t n);
+  // Defined here, so that the shuffles' loops draw without a call.
+  std::uint64_t Below(std::uint64_t n) {
+    // Lemire's method: the high half of a 128-bit product, with a division
+    // only in the rare case that the low half falls into the biased range.
+    pcg_extras::pcg128_t product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < n) {
+      const std::uint64_t threshold = (0 - n) % n;
+      while (low < threshold) {
+        product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
+        low = static_cast<std::uint64_t>(product);
+      }
+    }
+    return static_cast<std::uint64_t>(product >> 64);
+  }
 
   static constexpr result_type min() { return pcg64::min(); }
   static constexpr result_type max() { return pcg64::max(); }

@@ -82,7 +82,15 @@ struct Shuffles {
     }
   }
 
+  // Shuffles on a copy of the state: no store into `s` can touch a local
+  // copy, so the random source stays in registers.
   static void ShuffleInner(std::span<T> s, bool with_exceptions, ShuffleState& state) {
+    ShuffleState local = state;
+    ShuffleInnerOn(s, with_exceptions, local);
+    state = local;
+  }
+
+  static void ShuffleInnerOn(std::span<T> s, bool with_exceptions, ShuffleState& state) {
     switch (s.size()) {
       case 0:
       case 1:

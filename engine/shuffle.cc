@@ -1,6 +1,7 @@
 #include "engine/shuffle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace zarnovel {
@@ -24,47 +25,50 @@ struct Shuffles {
     Exchange(s, s.size() - 2, s.size() - 1, state);
   }
 
-  static void Shuffle3(std::span<T> s, ShuffleState& state) {
-    switch (state.random.Below(4)) {
-      case 0:
-        Swap23(s, state);
-        break;
-      case 1:
-        Swap12(s, state);
-        break;
-      case 2:
-        Swap13(s, state);
-        Swap12(s, state);
-        break;
-      default:
-        Swap13(s, state);
-        Swap23(s, state);
-        break;
-    }
+  // Shuffle3 and Shuffle4 choose an order by a draw, which no branch
+  // predictor can guess: so they look it up in a table of where each
+  // character comes from and how many exchanges the order takes.
+  template <std::size_t N>
+  struct Order {
+    std::uint8_t from[N];
+    std::uint8_t swaps;
+  };
+
+  template <std::size_t N>
+  static void Rearrange(std::span<T> s, const Order<N>& order, ShuffleState& state) {
+    T original[N];
+    std::copy_n(s.begin(), N, original);
+    for (std::size_t i = 0; i < N; ++i) s[i] = original[order.from[i]];
+    state.SwapCount += order.swaps;
   }
 
+  static constexpr Order<3> kShuffle3Orders[4] = {
+      {{0, 2, 1}, 1},  // Swap23
+      {{1, 0, 2}, 1},  // Swap12
+      {{1, 2, 0}, 2},  // Swap13, then Swap12
+      {{2, 0, 1}, 2},  // Swap13, then Swap23
+  };
+
+  static void Shuffle3(std::span<T> s, ShuffleState& state) {
+    Rearrange(s, kShuffle3Orders[state.random.Below(4)], state);
+  }
+
+  // Rules 1 and 5 are a Shuffle3, with a draw of its own.
+  static constexpr Order<4> kShuffle4Orders[6] = {
+      {{1, 0, 2, 3}, 1},  // c2 c1 c3 c4
+      {},                 // c1, then Shuffle3 of c2 c3 c4
+      {{1, 0, 3, 2}, 2},  // c2 c1 c4 c3
+      {{0, 2, 1, 3}, 1},  // c1 c3 c2 c4
+      {{3, 2, 1, 0}, 2},  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
+      {},                 // Shuffle3 of c1 c2 c3, then c4
+  };
+
   static void Shuffle4(std::span<T> s, ShuffleState& state) {
-    switch (state.random.Below(6)) {
-      case 0:  // c2 c1 c3 c4
-        Swap12(s, state);
-        break;
-      case 1:  // c1, then Shuffle3 of c2 c3 c4
-        Shuffle3(s.subspan(1), state);
-        break;
-      case 2:  // c2 c1 c4 c3
-        Swap12(s.first(2), state);
-        Swap12(s.subspan(2), state);
-        break;
-      case 3:  // c1 c3 c2 c4
-        Swap12(s.subspan(1, 2), state);
-        break;
-      case 4:  // c4 c3 c2 c1: the outer exchange counts as a swap of its own
-        Exchange(s, 0, 3, state);
-        Swap12(s.subspan(1, 2), state);
-        break;
-      default:  // Shuffle3 of c1 c2 c3, then c4
-        Shuffle3(s.first(3), state);
-        break;
+    const std::uint64_t rule = state.random.Below(6);
+    if (rule == 1 || rule == 5) {
+      Shuffle3(s.subspan(rule == 1 ? 1 : 0, 3), state);
+    } else {
+      Rearrange(s, kShuffle4Orders[rule], state);
     }
   }
 

@@ -284,53 +284,67 @@ constexpr std::array<std::u32string_view, 268> ProperNames = {
     U"Quennigar",
 };
 
-constexpr auto kSortedNames = [] {
-  auto names = ProperNames;
-  std::ranges::sort(names);
-  return names;
+// The names in a hash table with open addressing, keyed by a word's length
+// and its first, second and last character: a lookup reads those and
+// compares the word with the few names, if any, that share its bucket.
+constexpr std::size_t kShortestName =
+    std::ranges::min(ProperNames, {}, &std::u32string_view::size).size();
+constexpr std::size_t kTableBits = 10;
+constexpr std::size_t kTableSize = std::size_t{1} << kTableBits;  // about four buckets a name
+constexpr std::uint16_t kNoName = UINT16_MAX;
+static_assert(ProperNames.size() < kTableSize / 2 && kShortestName >= 2);
+
+// REQUIRES: word.size() >= 2.
+template <typename Char>
+constexpr std::size_t BucketOf(std::basic_string_view<Char> word) {
+  std::uint32_t key = CodePoint(word[0]);
+  key = key * 31 + CodePoint(word[1]);
+  key = key * 31 + CodePoint(word.back());
+  key = key * 31 + static_cast<std::uint32_t>(word.size());
+  return (key * 2654435761u) >> (32 - kTableBits);  // Fibonacci hashing
+}
+
+constexpr std::size_t NextBucket(std::size_t bucket) { return (bucket + 1) % kTableSize; }
+
+constexpr auto kNameTable = [] {
+  std::array<std::uint16_t, kTableSize> table{};
+  std::ranges::fill(table, kNoName);
+  for (std::size_t i = 0; i < ProperNames.size(); ++i) {
+    std::size_t bucket = BucketOf(ProperNames[i]);
+    while (table[bucket] != kNoName) bucket = NextBucket(bucket);
+    table[bucket] = static_cast<std::uint16_t>(i);
+  }
+  return table;
 }();
 
-// Sorted names that share a first character stand together. For each first
-// character below U+0100 (and one slot for all others, which sort last) the
-// range of names that begin with it, so that most words, lowercase ones
-// above all, are answered by one lookup.
-struct NameRange {
-  std::uint16_t begin = 0;
-  std::uint16_t end = 0;
-  std::uint64_t lengths = 0;  // bit min(length, 63) for each name of the range
-};
+// For each first character, the lengths of the names that begin with it
+// (bit min(length, 63)): most words, lowercase ones above all, are answered
+// by this one lookup.
 constexpr std::uint64_t LengthBit(std::size_t length) {
   return std::uint64_t{1} << std::min<std::size_t>(length, 63);
 }
-static_assert(kSortedNames.size() <= UINT16_MAX);
 
-constexpr auto kRangeByFirst = [] {
-  std::array<NameRange, kSlots> ranges{};
-  for (std::size_t i = 0; i < kSortedNames.size(); ++i) {
-    NameRange& range = ranges[Slot(kSortedNames[i].front())];
-    if (range.begin == range.end) range.begin = static_cast<std::uint16_t>(i);
-    range.end = static_cast<std::uint16_t>(i + 1);
-    range.lengths |= LengthBit(kSortedNames[i].size());
-  }
-  return ranges;
+constexpr auto kLengthsByFirst = [] {
+  std::array<std::uint64_t, kSlots> lengths{};
+  for (const std::u32string_view name : ProperNames)
+    lengths[Slot(name.front())] |= LengthBit(name.size());
+  return lengths;
 }();
 
-// Orders names and words by code point, whatever their character type.
-struct ByCodePoint {
-  template <typename A, typename B>
-  bool operator()(const A& a, const B& b) const {
-    return std::ranges::lexicographical_compare(
-        a, b, [](auto x, auto y) { return CodePoint(x) < CodePoint(y); });
-  }
-};
+template <typename Char>
+bool Equal(std::u32string_view name, std::basic_string_view<Char> word) {
+  return std::ranges::equal(name, word, {}, {}, [](Char c) { return CodePoint(c); });
+}
 
 template <typename Char>
 bool FindName(std::basic_string_view<Char> word) {
-  if (word.empty()) return false;
-  const NameRange& range = kRangeByFirst[Slot(word.front())];
-  if ((range.lengths & LengthBit(word.size())) == 0) return false;
-  return std::binary_search(kSortedNames.begin() + range.begin, kSortedNames.begin() + range.end,
-                            word, ByCodePoint{});
+  if (word.size() < kShortestName) return false;
+  if ((kLengthsByFirst[Slot(word.front())] & LengthBit(word.size())) == 0) return false;
+  for (std::size_t bucket = BucketOf(word); kNameTable[bucket] != kNoName;
+       bucket = NextBucket(bucket)) {
+    if (Equal(ProperNames[kNameTable[bucket]], word)) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -45,6 +45,33 @@ Latin1Letters MakeLatin1Letters(bool with_exceptions) {
 const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(true);
 const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(false);
 
+// What a byte of UTF-8 is, one bit each, so that the pass that finds the end
+// of a token also tells whether it is ASCII, made of letters alone, or to be
+// trimmed. The space, which ends a token, has a value of its own.
+enum ByteKind : std::uint8_t {
+  kLetterByte = 1,
+  kOtherAsciiByte = 2,
+  kBlankByte = 4,  // U+0000 to U+001F, trimmed at the ends of a token
+  kNonAsciiByte = 8,
+  kSpaceByte = 16,
+};
+using ByteKinds = std::array<std::uint8_t, 0x100>;
+
+ByteKinds MakeByteKinds(const Latin1Letters& letters) {
+  ByteKinds kinds{};
+  for (std::size_t b = 0; b < kinds.size(); ++b) {
+    kinds[b] = b >= 0x80    ? kNonAsciiByte
+               : b == ' '   ? kSpaceByte
+               : b < ' '    ? kBlankByte | kOtherAsciiByte
+               : letters[b] ? kLetterByte
+                            : kOtherAsciiByte;
+  }
+  return kinds;
+}
+
+const ByteKinds kByteKindsWithExceptions = MakeByteKinds(kLatin1LettersWithExceptions);
+const ByteKinds kByteKindsWithoutExceptions = MakeByteKinds(kLatin1LettersWithoutExceptions);
+
 bool IsCombining(char32_t c) { return c >= kLatin1 && KindFromIcu(c) == Kind::kCombining; }
 constexpr bool IsCombining(char) { return false; }  // only ASCII is handled as bytes
 
@@ -83,29 +110,31 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
   }
 }
 
-bool IsAscii(std::string_view text) {
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);
-  return bits < 0x80;
+// Whether two texts of the same length differ.
+template <typename A, typename B>
+bool Differ(const A& a, const B& b) {
+  char32_t difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= CodePoint(a[i]) ^ CodePoint(b[i]);
+  return difference != 0;
 }
 
-// REQUIRES: valid UTF-8.
-void DecodeValidUtf8(std::string_view bytes, std::u32string& out) {
-  out.resize(bytes.size());
+// Decodes `bytes` into both `out` and `copy`, each of at least bytes.size()
+// code points, and returns the number of code points. REQUIRES: valid UTF-8.
+std::size_t DecodeValidUtf8(std::string_view bytes, char32_t* out, char32_t* copy) {
   std::size_t length = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
+  for (std::size_t at = 0; at < bytes.size(); ++length) {
     UChar32 c;
     U8_NEXT_UNSAFE(bytes, at, c);
-    out[length++] = static_cast<char32_t>(c);
+    out[length] = copy[length] = static_cast<char32_t>(c);
   }
-  out.resize(length);
+  return length;
 }
 
-void AppendEncoded(std::u32string_view text, std::string& out) {
-  std::size_t at = out.size();
-  out.resize(at + text.size() * U8_MAX_LENGTH);
+// Writes the UTF-8 form of `text` over `out`. REQUIRES: it takes exactly
+// out.size() bytes.
+void EncodeValidUtf8(std::u32string_view text, std::span<char> out) {
+  std::size_t at = 0;
   for (const char32_t c : text) U8_APPEND_UNSAFE(out, at, c);
-  out.resize(at);
 }
 
 std::u32string AsciiToU32(std::string_view text) { return {text.begin(), text.end()}; }
@@ -118,7 +147,10 @@ class Scrambler {
       : with_exceptions_(with_exceptions),
         latin1_letters_(with_exceptions ? kLatin1LettersWithExceptions
                                         : kLatin1LettersWithoutExceptions),
+        byte_kinds_(with_exceptions ? kByteKindsWithExceptions : kByteKindsWithoutExceptions),
         state_(state) {}
+
+  const ByteKinds& byte_kinds() const { return byte_kinds_; }
 
   bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
@@ -138,7 +170,8 @@ class Scrambler {
     while (!IsLetter(token[end - 1])) --end;
     while (end < token.size() && IsCombining(token[end])) ++end;
     const std::basic_string_view<Char> word = token.substr(begin, end - begin);
-    if (IsProperName(word)) return false;
+    // A word shorter than four characters has no part that could move.
+    if (word.size() < 4 || IsProperName(word)) return false;
 
     bool changed = false;
     for (std::size_t at = begin; at < end;) {
@@ -158,9 +191,15 @@ class Scrambler {
       const auto part_text = text.subspan(part_begin, part.size());
       const bool shuffled = marks ? PartWithMarks(part, part_text, units)
                                   : Part(part, part_text, part.size() != word.size());
-      changed = changed || (shuffled && !std::ranges::equal(part_text, part));
+      changed = changed || (shuffled && Differ(part_text, part));
     }
     return changed;
+  }
+
+  // The same for a token of letters alone: one part, the whole word.
+  template <typename Char>
+  bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
+    return Part(token, text, true) && Differ(text, token);
   }
 
  private:
@@ -212,11 +251,30 @@ class Scrambler {
 
   bool with_exceptions_;
   const Latin1Letters& latin1_letters_;
+  const ByteKinds& byte_kinds_;
   ShuffleState& state_;
   std::vector<std::size_t> starts_;  // of each unit of a part with marks
   std::u32string key_;
   std::vector<std::size_t> order_;
 };
+
+// Converts a token of UTF-8 that is not ASCII on its code points, decoded
+// into `decoded` and `shuffled` (buffers kept by the caller), and encodes it
+// over `out` where it changed: a permutation of code points takes the same
+// number of bytes. Returns whether it changed. REQUIRES: valid UTF-8.
+bool ConvertAsCodePoints(Scrambler& scrambler, std::string_view token, std::span<char> out,
+                         std::u32string& decoded, std::u32string& shuffled) {
+  if (decoded.size() < token.size()) {
+    decoded.resize(token.size());
+    shuffled.resize(token.size());
+  }
+  const std::size_t length = DecodeValidUtf8(token, decoded.data(), shuffled.data());
+  const std::u32string_view before(decoded.data(), length);
+  const std::u32string_view after(shuffled.data(), length);
+  if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
+  EncodeValidUtf8(after, out);
+  return true;
+}
 
 }  // namespace
 
@@ -256,26 +314,44 @@ void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output
 
 void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) {
   StartLine();
-  output.clear();
-  output.reserve(line.size());
+  const std::string_view text = TrimBlanks(line);
+  // The tokens joined by single spaces never take more room than the
+  // trimmed line, and in most lines each stands where it stood: the line is
+  // copied at once, with a space after it that ends the last token, and a
+  // token is moved only when blanks before it go. Tokens are found in the
+  // copy, which is rewritten only behind the token being read.
+  output.assign(text);
+  output += ' ';
   Scrambler scrambler(with_exceptions_, state_);
-  ForEachToken(line, [&](std::string_view token) {
-    if (!output.empty()) output += ' ';
-    const std::size_t start = output.size();
-    output += token;
-    if (IsAscii(token)) {
-      Count(scrambler.Token(token, std::span(output).subspan(start)));
-      return;
+  const ByteKinds& byte_kinds = scrambler.byte_kinds();
+  const char* const copy = output.data();
+  std::size_t put = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (copy[at] == ' ') {
+      ++at;
+      continue;
     }
-    DecodeValidUtf8(token, token_);
-    converted_token_ = token_;
-    const bool changed = scrambler.Token(std::u32string_view(token_), std::span(converted_token_));
-    if (changed) {
-      output.resize(start);
-      AppendEncoded(converted_token_, output);
+    const std::size_t begin = at;
+    std::uint8_t kinds = 0;
+    for (std::uint8_t kind; (kind = byte_kinds[CodePoint(copy[at])]) != kSpaceByte; ++at) {
+      kinds |= kind;
     }
-    Count(changed);
-  });
+    std::string_view token = text.substr(begin, at - begin);
+    if ((kinds & kBlankByte) != 0) token = TrimBlanks(token);
+
+    if (put > 0) output[put++] = ' ';
+    if (token.data() != text.data() + put) std::ranges::copy(token, output.begin() + put);
+    const std::span<char> converted(output.data() + put, token.size());
+    put += token.size();
+    if (kinds == kLetterByte) {
+      Count(scrambler.Letters(token, converted));
+    } else if ((kinds & kNonAsciiByte) == 0) {
+      Count(scrambler.Token(token, converted));
+    } else {
+      Count(ConvertAsCodePoints(scrambler, token, converted, token_, converted_token_));
+    }
+  }
+  output.resize(put);
 }
 
 ConversionResult RunConversion(std::span<const std::u32string> source_lines, bool with_exceptions,

@@ -130,7 +130,7 @@ class Filter {
         prefix |= kWithBom;
         line.remove_prefix(kBom.size());
       }
-      if (const auto bad = DecodeUtf8Nfc(line, source_)) {
+      if (const auto bad = source_.Take(line)) {
         Drain();
         const auto offset =
             reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
@@ -159,26 +159,26 @@ class Filter {
 
   bool Failed() const { return out_.error() != 0 || (pool_ && pool_->out_of_memory()); }
 
-  // Hands the line just decoded into `source_` on.
+  // Hands the line just checked into `source_` on.
   void AddLine(std::uint8_t prefix, std::size_t bytes, LineEnding ending) {
     // A line that would make the unit too large is converted here, with the
     // lines collected before it, so that it is never copied.
     if (pool_ && !here_ && unit_.bytes + bytes > kUnitBytes) ConvertUnitHere();
     if (here_) {
-      ConvertHere(prefix, source_, ending);
+      ConvertHere(prefix, source_.text(), ending);
       if (++line_ % kUnitLines == 0 && pool_) FinishHere();
       return;
     }
     if (unit_.empty()) unit_.first_line = line_;
-    unit_.AddLine(prefix, source_, ending, bytes);
+    unit_.AddLine(prefix, source_.text(), ending, bytes);
     if (++line_ % kUnitLines == 0) {
       pool_->Add(std::move(unit_));
       unit_ = Unit{};
     }
   }
 
-  void ConvertHere(std::uint8_t prefix, std::u32string_view line, LineEnding ending) {
-    here_->ConvertLine(line, converted_);  // first, for it may run out of memory
+  void ConvertHere(std::uint8_t prefix, std::string_view line, LineEnding ending) {
+    here_->ConvertLineUtf8(line, converted_);  // first, for it may run out of memory
     out_.Append(PrefixBytes(prefix));
     out_.Append(converted_);
     out_.EndLine(ending);
@@ -220,8 +220,8 @@ class Filter {
   std::uint64_t line_ = 0;             // lines handed on so far
   std::uint64_t words_ = 0;            // counted by finished runs
   std::uint64_t unchanged_ = 0;
-  std::u32string source_;
-  std::u32string converted_;
+  Utf8NfcLine source_;
+  std::string converted_;
   bool missing_break_ = false;
 };
 

@@ -4,24 +4,17 @@
 
 #include <cerrno>
 
-#include "cli/utf8.h"
-
 namespace zarnovel {
 
 Output::Output(int fd) : fd_(fd), line_buffered_(::isatty(fd) == 1) {}
 
 void Output::Append(std::string_view bytes) {
+  if (bytes.size() >= kFlushSize) {
+    Put(bytes);  // a huge line is not copied into the buffer
+    return;
+  }
   buffer_ += bytes;
   FlushIfFull();
-}
-
-void Output::Append(std::u32string_view text) {
-  while (!text.empty()) {
-    const auto slice = text.substr(0, kFlushSize);
-    AppendUtf8(slice, buffer_);
-    text.remove_prefix(slice.size());
-    FlushIfFull();
-  }
 }
 
 void Output::EndLine(LineEnding ending) {

@@ -28,12 +28,10 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Appends raw bytes (a line break, a byte-order mark).
+  // Appends bytes: converted text, a line break, a byte-order mark. A piece
+  // of kFlushSize or more is written at once, after what is buffered, rather
+  // than copied.
   void Append(std::string_view bytes);
-
-  // Appends text as UTF-8, a slice at a time, so that a huge line is not
-  // held as UTF-8 in full as well. REQUIRES: valid code points.
-  void Append(std::u32string_view text);
 
   // Appends a line's ending; on a terminal, writes the line out.
   void EndLine(LineEnding ending);

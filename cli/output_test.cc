@@ -20,9 +20,7 @@ namespace {
 using testing::Contents;
 
 TEST(OutputTest, WritesBytesTextAndEndingsInOrder) {
-  const std::u32string huge(3 * Output::kFlushSize + 7, U'\u00F6');  // ö, two bytes each
-  std::string huge_utf8;
-  for (std::size_t i = 0; i < huge.size(); ++i) huge_utf8 += "\xC3\xB6";
+  const std::string huge(3 * Output::kFlushSize + 7, 'x');
   const struct {
     const char* name;
     std::function<void(Output&)> write;
@@ -32,29 +30,32 @@ TEST(OutputTest, WritesBytesTextAndEndingsInOrder) {
       {"text and endings",
        [](Output& out) {
          out.Append("\xEF\xBB\xBF");
-         out.Append(U"Gr\u00FC\u00DFe \U0001F600");
+         out.Append(
+             "Gr\xC3\xBC\xC3\x9F"
+             "e \xF0\x9F\x98\x80");
          out.EndLine(LineEnding::kCrLf);
-         out.Append(U"ja");
+         out.Append("ja");
          out.EndLine(LineEnding::kCr);
          out.EndLine(LineEnding::kLf);
-         out.Append(U"zuletzt");
+         out.Append("zuletzt");
          out.EndLine(LineEnding::kNone);
        },
        "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
        "e \xF0\x9F\x98\x80\r\nja\r\nzuletzt"},
       {"buffered text before unbuffered bytes",
        [](Output& out) {
-         out.Append(U"erst");
+         out.Append("erst");
          out.Put("dann");
-         out.Append(U"zuletzt");
+         out.Append("zuletzt");
        },
        "erstdannzuletzt"},
-      {"a text larger than the buffer",
+      {"a text larger than the buffer, after a buffered one",
        [&](Output& out) {
+         out.Append("vorher ");
          out.Append(huge);
          out.EndLine(LineEnding::kLf);
        },
-       huge_utf8 + "\n"},
+       "vorher " + huge + "\n"},
   };
   for (const auto& c : cases) {
     const int fd = ::memfd_create("output", MFD_CLOEXEC);
@@ -74,7 +75,7 @@ TEST(OutputTest, HoldsSmallTextsUntilFlushedOrFull) {
   const int fd = ::memfd_create("output", MFD_CLOEXEC);
   ASSERT_GE(fd, 0);
   Output out(fd);
-  out.Append(U"kurz");
+  out.Append("kurz");
   out.EndLine(LineEnding::kLf);
   EXPECT_EQ(Contents(fd), "") << "a short line stays in the buffer";
   out.Append(std::string(Output::kFlushSize, 'x'));
@@ -105,12 +106,12 @@ TEST(OutputTest, KeepsTheFirstWriteErrorAndDropsTheRest) {
   for (const auto& c : cases) {
     const int fd = c.open();
     Output out(fd);
-    out.Append(U"Das Gehirn");
+    out.Append("Das Gehirn");
     EXPECT_EQ(out.error(), 0) << c.name << ": nothing written yet";
     out.EndLine(LineEnding::kLf);
     out.Flush();
     EXPECT_EQ(out.error(), c.error) << c.name;
-    out.Append(std::u32string(2 * Output::kFlushSize, U'x'));
+    out.Append(std::string(2 * Output::kFlushSize, 'x'));
     out.Put("mehr");
     out.Flush();
     EXPECT_EQ(out.error(), c.error) << c.name << ": the first error stays";
@@ -131,7 +132,7 @@ TEST(OutputTest, OnATerminalEachLineGoesOutAtOnce) {
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &mode), 0);
 
   Output out(fd);
-  out.Append(U"ja");
+  out.Append("ja");
   out.EndLine(LineEnding::kLf);
   pollfd ready{.fd = terminal, .events = POLLIN, .revents = 0};
   ASSERT_EQ(::poll(&ready, 1, 10'000), 1) << "the line did not arrive";

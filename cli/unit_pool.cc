@@ -3,7 +3,6 @@
 #include <new>
 #include <system_error>
 
-#include "cli/utf8.h"
 #include "engine/conversion.h"
 
 namespace zarnovel {
@@ -17,7 +16,7 @@ std::string_view PrefixBytes(std::uint8_t prefix) {
   return kBoth.substr(begin, end - begin);
 }
 
-void Unit::AddLine(std::uint8_t prefix, std::u32string_view line, LineEnding ending,
+void Unit::AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
                    std::size_t line_bytes) {
   const std::size_t lines = size(), length = text.size();
   try {
@@ -36,9 +35,9 @@ void Unit::AddLine(std::uint8_t prefix, std::u32string_view line, LineEnding end
   bytes += line_bytes;
 }
 
-std::u32string_view Unit::Line(std::size_t i) const {
+std::string_view Unit::Line(std::size_t i) const {
   const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-  return std::u32string_view(text).substr(begin, ends[i] - begin);
+  return std::string_view(text).substr(begin, ends[i] - begin);
 }
 
 UnitPool::UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers)
@@ -79,12 +78,12 @@ void UnitPool::Drain() {
 std::string UnitPool::Convert(const Unit& unit, std::uint64_t& words,
                               std::uint64_t& unchanged) const {
   ConversionRun run(with_exceptions_, seed_, unit.first_line);
-  std::u32string converted;
+  std::string converted;
   std::string output;
   for (std::size_t i = 0; i < unit.size(); ++i) {
     output += PrefixBytes(unit.prefixes[i]);
-    run.ConvertLine(unit.Line(i), converted);
-    AppendUtf8(converted, output);
+    run.ConvertLineUtf8(unit.Line(i), converted);
+    output += converted;
     output += EndingBytes(unit.endings[i]);
   }
   words = run.WordCount();

@@ -29,15 +29,15 @@ std::string_view PrefixBytes(std::uint8_t prefix);
 // a ConversionRun of their own converts them as the whole run would.
 struct Unit {
   std::uint64_t first_line = 0;        // position in the run, from 0
-  std::u32string text;                 // the lines' code points, one after another
+  std::string text;                    // the lines in NFC as UTF-8, one after another
   std::vector<std::size_t> ends;       // where each line ends in `text`
   std::vector<LineEnding> endings;     // each line's own line break
   std::vector<std::uint8_t> prefixes;  // LinePrefix bits
   std::size_t bytes = 0;               // the lines' size as read
 
-  void AddLine(std::uint8_t prefix, std::u32string_view line, LineEnding ending,
+  void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
                std::size_t line_bytes);
-  std::u32string_view Line(std::size_t i) const;
+  std::string_view Line(std::size_t i) const;
   std::size_t size() const { return ends.size(); }
   bool empty() const { return ends.empty(); }
 };
@@ -79,8 +79,8 @@ class UnitPool {
   // Converts a unit into UTF-8 with its prefixes and line endings.
   std::string Convert(const Unit& unit, std::uint64_t& words, std::uint64_t& unchanged) const;
 
-  // Input bytes queued or being converted; as code points and converted text
-  // they take about six times as much.
+  // Input bytes queued or being converted; with the converted text they take
+  // about twice as much.
   static constexpr std::size_t kMaxInFlightBytes = std::size_t{4} << 20;
 
   const bool with_exceptions_;

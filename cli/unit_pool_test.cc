@@ -43,7 +43,8 @@ std::vector<Line> Lines(std::size_t count) {
   return lines;
 }
 
-// What one run over all lines writes, with each prefix: the break, then the mark.
+// What one run over all lines writes, with each prefix: the break, then the
+// mark; converted as code points, while the pool converts UTF-8.
 std::string OneRun(const std::vector<Line>& lines, bool with_exceptions, std::uint64_t& words,
                    std::uint64_t& unchanged) {
   ConversionRun run(with_exceptions, kSeed);
@@ -66,7 +67,9 @@ void AddUnits(UnitPool& pool, const std::vector<Line>& lines, std::size_t unit_l
   Unit unit;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (unit.empty()) unit.first_line = i;
-    unit.AddLine(lines[i].prefix, lines[i].text, lines[i].ending, lines[i].text.size());
+    std::string utf8;
+    AppendUtf8(lines[i].text, utf8);
+    unit.AddLine(lines[i].prefix, utf8, lines[i].ending, utf8.size());
     if (unit.size() == unit_lines || i + 1 == lines.size()) {
       pool.Add(std::move(unit));
       unit = Unit{};

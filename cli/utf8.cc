@@ -3,6 +3,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/nfc.h"
 
@@ -36,7 +37,45 @@ std::optional<std::size_t> Decode(std::string_view bytes, std::u32string& out, b
   return std::nullopt;
 }
 
+// Checks that `bytes` are well-formed UTF-8, the ASCII runs eight bytes at a
+// time, and finds whether any code point may need normalising.
+std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  may_need_nfc = false;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::ptrdiff_t>(bytes.size());
+  for (std::ptrdiff_t i = 0; i < length;) {
+    std::uint64_t eight = 0;
+    if (i + 8 <= length && (std::memcpy(&eight, s + i, 8), (eight & kHighBits) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::ptrdiff_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return static_cast<std::size_t>(start);
+    may_need_nfc |= static_cast<char32_t>(c) >= kFirstComposingCandidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::size_t> Utf8NfcLine::Take(std::string_view bytes) {
+  bool may_need_nfc = false;
+  if (const auto error = Validate(bytes, may_need_nfc)) return error;
+  text_ = bytes;
+  if (!may_need_nfc) return std::nullopt;
+  DecodeUtf8Nfc(bytes, code_points_);
+  normalized_.clear();
+  AppendUtf8(code_points_, normalized_);
+  text_ = normalized_;
+  return std::nullopt;
+}
 
 std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
                                          std::size_t piece) {

@@ -19,6 +19,23 @@ namespace zarnovel {
 std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
                                          std::size_t piece = kNfcPiece);
 
+// A line of UTF-8 checked and put into NFC for the engine's byte path.
+class Utf8NfcLine {
+ public:
+  // Checks `bytes`: returns the byte offset where an ill-formed sequence
+  // begins, as DecodeUtf8Nfc does, or nullopt, and then text() views the
+  // line in NFC: `bytes` themselves when they hold no code point from U+0300
+  // on (such text is NFC as it is, and most text is such), otherwise the
+  // line normalised and encoded again, held here until the next call.
+  std::optional<std::size_t> Take(std::string_view bytes);
+  std::string_view text() const { return text_; }
+
+ private:
+  std::u32string code_points_;
+  std::string normalized_;
+  std::string_view text_;
+};
+
 // Appends the UTF-8 form of `text` to `out`. It makes room for the worst case
 // first, four bytes a character, so hand it a huge text in slices.
 // REQUIRES: valid code points.

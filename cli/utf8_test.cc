@@ -47,7 +47,7 @@ TEST(DecodeUtf8NfcTest, NormalisingInPiecesGivesTheSameAsTheWhole) {
   for (std::size_t piece : {1, 2, 3, 5, 8, 13, 64}) {
     std::u32string pieces;
     EXPECT_EQ(DecodeUtf8Nfc(text, pieces, piece), std::nullopt) << piece;
-    EXPECT_EQ(pieces, whole) << "pieces of " << piece << " bytes";
+    EXPECT_EQ(pieces, whole) << "pieces of " << piece << " code points";
   }
 }
 
@@ -66,10 +66,43 @@ TEST(DecodeUtf8NfcTest, ReportsWhereAnIllFormedSequenceBegins) {
       {"ok\xED\xA0\x80", 2},     // a surrogate
       {"a\xF4\x90\x80\x80", 1},  // beyond U+10FFFF
       {"\xC3\xA4\x80", 2},       // a stray continuation byte
+      // found after ASCII checked eight bytes at a time
+      {std::string(16, 'a') + "\xFF", 16},
+      {std::string(13, 'a') + "\xC3(" + std::string(9, 'b'), 13},
+      {std::string(7, 'a') + "\xE2\x82" + std::string(20, 'b'), 7},
   };
   for (const auto& c : cases) {
     std::u32string out;
     EXPECT_EQ(DecodeUtf8Nfc(c.bytes, out), c.offset) << "input of " << c.bytes.size() << " bytes";
+    Utf8NfcLine line;
+    EXPECT_EQ(line.Take(c.bytes), c.offset) << "input of " << c.bytes.size() << " bytes";
+  }
+}
+
+// A line that holds nothing from U+0300 on is NFC as it is and is viewed
+// where it lies; any other line is normalised and encoded again.
+TEST(Utf8NfcLineTest, ViewsTheLineOrItsNfc) {
+  const struct {
+    std::string bytes;
+    std::string text;
+    bool as_it_is;
+  } cases[] = {
+      {"", "", true},
+      {"Das Gehirn liest anders, als man denkt.", "Das Gehirn liest anders, als man denkt.", true},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xC2\xA0 \xC3\x9F",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xC2\xA0 \xC3\x9F",
+       true},
+      {"K\xC3\xB6ln \xE2\x82\xAC", "K\xC3\xB6ln \xE2\x82\xAC", false},  // already NFC
+      {"Ko\xCC\x88ln", "K\xC3\xB6ln", false},
+      {"a\xCC\x81\xCC\x96", "\xC3\xA1\xCC\x96", false},
+  };
+  Utf8NfcLine line;
+  for (const auto& c : cases) {
+    ASSERT_EQ(line.Take(c.bytes), std::nullopt) << c.bytes;
+    EXPECT_EQ(line.text(), c.text) << c.bytes;
+    EXPECT_EQ(line.text().data() == c.bytes.data(), c.as_it_is) << c.bytes;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "cli/utf8.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -37,6 +38,18 @@ std::optional<std::size_t> Decode(std::string_view bytes, std::u32string& out, b
   return std::nullopt;
 }
 
+// Whether NFC leaves `c` as it is and never joins it with a neighbour, as
+// it does with the typographic quotes, dashes and the euro sign of German
+// text: a line of such characters needs no normalising.
+bool IsInert(UChar32 c) {
+  static const icu::Normalizer2* const nfc = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) ? instance : nullptr;
+  }();
+  return nfc != nullptr && nfc->isInert(c);
+}
+
 // Checks that `bytes` are well-formed UTF-8, the ASCII runs eight bytes at a
 // time, and finds whether any code point may need normalising.
 std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) {
@@ -58,7 +71,7 @@ std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) 
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c < 0) return static_cast<std::size_t>(start);
-    may_need_nfc |= static_cast<char32_t>(c) >= kFirstComposingCandidate;
+    may_need_nfc |= static_cast<char32_t>(c) >= kFirstComposingCandidate && !IsInert(c);
   }
   return std::nullopt;
 }

@@ -24,9 +24,10 @@ class Utf8NfcLine {
  public:
   // Checks `bytes`: returns the byte offset where an ill-formed sequence
   // begins, as DecodeUtf8Nfc does, or nullopt, and then text() views the
-  // line in NFC: `bytes` themselves when they hold no code point from U+0300
-  // on (such text is NFC as it is, and most text is such), otherwise the
-  // line normalised and encoded again, held here until the next call.
+  // line in NFC: `bytes` themselves when every code point from U+0300 on is
+  // one that NFC leaves alone whatever its neighbours (such text is NFC as
+  // it is, and most text is such), otherwise the line normalised and
+  // encoded again, held here until the next call.
   std::optional<std::size_t> Take(std::string_view bytes);
   std::string_view text() const { return text_; }
 

@@ -79,8 +79,8 @@ TEST(DecodeUtf8NfcTest, ReportsWhereAnIllFormedSequenceBegins) {
   }
 }
 
-// A line that holds nothing from U+0300 on is NFC as it is and is viewed
-// where it lies; any other line is normalised and encoded again.
+// A line whose characters NFC leaves alone whatever their neighbours is
+// viewed where it lies; any other line is normalised and encoded again.
 TEST(Utf8NfcLineTest, ViewsTheLineOrItsNfc) {
   const struct {
     std::string bytes;
@@ -94,7 +94,9 @@ TEST(Utf8NfcLineTest, ViewsTheLineOrItsNfc) {
        "Gr\xC3\xBC\xC3\x9F"
        "e \xC2\xA0 \xC3\x9F",
        true},
-      {"K\xC3\xB6ln \xE2\x82\xAC", "K\xC3\xB6ln \xE2\x82\xAC", false},  // already NFC
+      {"\xE2\x80\x9EK\xC3\xB6ln\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC",  // „Köln“ – 5 €
+       "\xE2\x80\x9EK\xC3\xB6ln\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC", true},
+      {"\xEA\xB0\x80", "\xEA\xB0\x80", false},  // Hangul 가, NFC already, yet it composes
       {"Ko\xCC\x88ln", "K\xC3\xB6ln", false},
       {"a\xCC\x81\xCC\x96", "\xC3\xA1\xCC\x96", false},
   };

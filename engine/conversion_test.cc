@@ -1,7 +1,6 @@
 #include "engine/conversion.h"
 
 #include <gtest/gtest.h>
-
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
@@ -74,7 +73,8 @@ TEST(RunConversionTest, DeterministicLines) {
       {U"Wort\u00ADteil", U"Wrot\u00ADtiel", 1, 0},
       {U"Wort\u2009Wort\u202FWort", U"Wrot\u2009Wrot\u202FWrot", 1, 0},
       // Symbols and emoji, with their modifiers and joiners, never move.
-      {U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈", U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈", 3, 3},
+      {U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈",
+       U"🇩🇪🇫🇷 👨\u200D👩\u200D👧 🏳\uFE0F\u200D🌈", 3, 3},
       {U"Dank❤\uFE0F Herz👍🏽", U"Dnak❤\uFE0F Hrez👍🏽", 2, 0},
       {U"Haus😀Baum €100 50%", U"Huas😀Buam €100 50%", 3, 2},
       // A letter and the combining marks that NFC cannot compose move as one.
@@ -142,7 +142,8 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
       {U"Karl-Heinz Müller-Lüdenscheidt und Baden-Württemberg"},
       {U"Schreiben Sie an info@schule.de oder https://www.schule.de/pläne"},
       {U"Eingerückt\tmit\tTabulatoren, 100\u00A0Prozent"},
-      {U"Sonnen😀schein Herzlich👍🏽 Danke❤\uFE0F Flaggen🇩🇪🇫🇷 Familie👨\u200D👩\u200D👧"},
+      {U"Sonnen😀schein Herzlich👍🏽 Danke❤\uFE0F Flaggen🇩🇪🇫🇷 "
+       U"Familie👨\u200D👩\u200D👧"},
       {U"g\u0303uarani Maq\u0307ekl Schi\u0323\u0301ff"},
       {U"Donaudampfschifffahrt"},
       {U"Kleinigkeiten-Unterricht"},

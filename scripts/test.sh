@@ -3,7 +3,7 @@
 # warnings as errors (engine, filter, window under Xvfb, install), the Debian
 # package (lintian, and its programs run unpacked), then the engine's and the
 # filter's tests built with clang's AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the two fuzz targets for a bounded time
+# UndefinedBehaviorSanitizer, and the three fuzz targets for a bounded time
 # (ZARNOVEL_FUZZ_SECONDS, 60 by default), then the filter's tests built with
 # ThreadSanitizer.
 set -euo pipefail

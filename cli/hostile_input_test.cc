@@ -27,10 +27,10 @@ namespace {
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kStreamBytes = kSanitized ? 64 * kMiB : 1024 * kMiB;
 constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  // 5 bytes each
-// A word that needs more memory than the limit allows: as code points alone
-// it takes four times its size.
+// A word that needs more memory than the limit allows: read and converted
+// it takes about twice its size.
 constexpr long kLimitedAddressKib = 400'000;
-constexpr std::size_t kHugeWordBytes = 100 * kMiB;
+constexpr std::size_t kHugeWordBytes = 250 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
 std::function<void(int)> Repeat(std::string piece, std::uint64_t total, std::string end = "") {
@@ -182,8 +182,8 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .head = long_line_out + long_line_out,
        .bytes = kLongLineWords * 5 + 1,
        .lines = 1,
-       // the line as bytes, as code points and converted: about ten times
-       .max_kib = static_cast<long>(kLongLineWords * 5 * 12 / 1024)},
+       // the line as read and converted, about twice; at most three times
+       .max_kib = static_cast<long>(kLongLineWords * 5 * 3 / 1024)},
       // Canonical order puts the class-220 marks first; the first acute
       // joins the letter, the others stay. Reordering by insertion into the
       // run would take minutes here.

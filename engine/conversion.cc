@@ -320,6 +320,7 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   // copied at once, with a space after it that ends the last token, and a
   // token is moved only when blanks before it go. Tokens are found in the
   // copy, which is rewritten only behind the token being read.
+  output.reserve(text.size() + 1);  // exactly: the space would double a huge line
   output.assign(text);
   output += ' ';
   Scrambler scrambler(with_exceptions_, state_);

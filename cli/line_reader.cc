@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace zarnovel {
 
@@ -16,6 +16,20 @@ constexpr std::size_t kChunk = 1 << 16;
 bool IsRegularFile(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The first LF or CR in `text` from `from` on, or npos: two searches by
+// memchr, which scans many bytes at a time, the second only up to the LF.
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+  const char* const begin = text.data() + from;
+  const char* const end = text.data() + text.size();
+  const auto* lf =
+      static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+  const char* const stop = lf != nullptr ? lf : end;
+  const auto* cr =
+      static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+  const char* const found = cr != nullptr ? cr : lf;
+  return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(found - text.data());
 }
 
 }  // namespace
@@ -81,10 +95,8 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
   for (;;) {
     if (error_ != 0 || stopped_) return false;
     const std::string_view rest = std::string_view(buffer_).substr(begin_);
-    const auto it = std::find_if(rest.begin() + static_cast<std::ptrdiff_t>(scanned_), rest.end(),
-                                 [](char c) { return c == '\n' || c == '\r'; });
-    if (it != rest.end()) {
-      const auto at = static_cast<std::size_t>(it - rest.begin());
+    const std::size_t at = FindLineBreak(rest, scanned_);
+    if (at != std::string_view::npos) {
       // A CR at the end of the buffer may be the start of CRLF: look ahead,
       // unless that means waiting.
       if (rest[at] == '\r' && at + 1 == rest.size() && !at_end_) {

@@ -4,14 +4,17 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "cli/filter.h"
+#include "cli/input_file.h"
 
 namespace {
 
@@ -82,6 +85,16 @@ bool ParseNumber(const char* text, Number min, Number max, Number& value) {
   return error == std::errc() && at == end && at != text && value >= min && value <= max;
 }
 
+// Prints the help or the version; output that cannot be written is an
+// error here as for the filter's own output.
+int PrintAndEnd(std::initializer_list<const char*> texts) {
+  for (const char* text : texts) std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "zarnovel-cli: Schreibfehler: %s\n",
+               zarnovel::ErrorText(errno != 0 ? errno : EIO).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,12 +142,9 @@ int main(int argc, char** argv) {
         }
         break;
       case 'h':
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return 0;
+        return PrintAndEnd({kUsage, kHelp});
       case 'V':
-        std::fputs(kVersion, stdout);
-        return 0;
+        return PrintAndEnd({kVersion});
       case ':':
         return UsageError(std::string("Option „") + argv[optind - 1] + "“ braucht einen Wert");
       default: {

@@ -547,6 +547,9 @@ void TForm1::ButtonKonvertClick() {
     output += QString::fromStdU32String(line);
     output += u'\n';
   }
+  // The old output goes at once rather than as part of the edit, which
+  // would track every block it removes.
+  MemoDestination->document()->clear();
   ReplaceText(*MemoDestination, output);
 
   if (result.WordCount == 0) return;

@@ -195,20 +195,15 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     return Konvert();
   }
-  if (mode == "storm" && argc > 2) {
+  if ((mode == "storm" || mode == "unbreakable") && argc > 2) {
     std::vector<qsizetype> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
     QApplication application(argc, argv);
-    return Storm(sizes);
-  }
-  if (mode == "unbreakable" && argc > 2) {
-    std::vector<qsizetype> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
-    QApplication application(argc, argv);
-    return Unbreakable(sizes);
+    return mode == "storm" ? Storm(sizes) : Unbreakable(sizes);
   }
   std::fprintf(stderr,
                "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n"
-               "       form1_perftest unbreakable BYTES...\n");
+               "       form1_perftest unbreakable BYTES...\n"
+               "       form1_perftest storm PAIRS...\n");
   return 2;
 }

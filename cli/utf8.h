@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/nfc.h"
+#include "engine/utf8.h"
 
 namespace zarnovel {
 
@@ -36,11 +37,6 @@ class Utf8NfcLine {
   std::string normalized_;
   std::string_view text_;
 };
-
-// Appends the UTF-8 form of `text` to `out`. It makes room for the worst case
-// first, four bytes a character, so hand it a huge text in slices.
-// REQUIRES: valid code points.
-void AppendUtf8(std::u32string_view text, std::string& out);
 
 }  // namespace zarnovel
 

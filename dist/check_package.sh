@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package without installing it: lintian finds no error and
 # no warning, its version is the changelog's, its dependencies include the
-# libraries found by dpkg-shlibdeps and the packages loaded at run time, and the programs unpacked from it run:
-# the filter converts a line as the tested build does, and the window shows
-# up under Xvfb.
+# libraries found by dpkg-shlibdeps and the packages loaded at run time, and
+# the programs unpacked from it run: the filter converts a line as the tested
+# build does, and the window shows up under Xvfb.
 # Usage: check_package.sh PACKAGE.deb TESTED_ZARNOVEL_CLI
 set -euo pipefail
 
@@ -59,6 +59,6 @@ want=$(printf '%s\n' "$line" | "$tested_cli" --seed=3)
 [ "$got" = "$want" ] || fail "zarnovel-cli --seed=3 wrote '$got', the tested build '$want'"
 [ "$got" != "$line" ] || fail "zarnovel-cli left '$line' unchanged"
 
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" --show-window "$root/usr/bin/zarnovel" ||
+"$(dirname "$0")/../scripts/in-xvfb.sh" "$0" --show-window "$root/usr/bin/zarnovel" ||
   fail "the unpacked window did not show"
 exit $failed

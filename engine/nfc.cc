@@ -15,9 +15,6 @@ namespace zarnovel {
 
 namespace {
 
-// Below U+0300 every character is its own NFC and composes with nothing
-// before it.
-constexpr char32_t kFirstComposingCandidate = 0x300;
 // Nothing below U+00C0 has a decomposition.
 constexpr char32_t kFirstDecomposable = 0xC0;
 // A segment (from one place where NFC starts afresh to the next) up to this
@@ -107,9 +104,13 @@ bool StartsAfresh(char32_t c, const icu::Normalizer2& nfc) {
 
 }  // namespace
 
+bool IsNfcInert(char32_t c) {
+  const icu::Normalizer2* nfc = Instances().nfc;
+  return nfc != nullptr && nfc->isInert(static_cast<UChar32>(c));
+}
+
 void NormalizeNfc(std::u32string& text, std::size_t piece) {
-  const auto candidate = std::find_if(text.begin(), text.end(),
-                                      [](char32_t c) { return c >= kFirstComposingCandidate; });
+  const auto candidate = std::find_if(text.begin(), text.end(), MayNeedNfc);
   if (candidate == text.end()) return;
   const Normalizers& icu = Instances();
   if (icu.nfc == nullptr) return;  // without ICU's data the text stays as it came
@@ -119,16 +120,15 @@ void NormalizeNfc(std::u32string& text, std::size_t piece) {
   bool changed = false;
   std::u32string prepared;
   std::vector<char32_t> scratch;
-  // The character before the first candidate is below U+0300, so NFC starts
-  // afresh there.
+  // The character before the first candidate is below U+0300 or inert, so
+  // NFC starts afresh there.
   std::size_t begin = static_cast<std::size_t>(candidate - text.begin());
   if (begin > 0) --begin;
   while (begin < source.size()) {
     std::size_t end = std::min(begin + piece, source.size());
     while (end < source.size() && !StartsAfresh(source[end], *icu.nfc)) ++end;
     const std::u32string_view part = source.substr(begin, end - begin);
-    if (std::all_of(part.begin(), part.end(),
-                    [](char32_t c) { return c < kFirstComposingCandidate; })) {
+    if (std::none_of(part.begin(), part.end(), MayNeedNfc)) {
       if (changed) result += part;
       begin = end;
       continue;

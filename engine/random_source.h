@@ -30,18 +30,33 @@ class RandomSource {
   // Returns a uniformly distributed value in [0, n-1]. REQUIRES: n > 0.
   // Defined here, so that the shuffles' loops draw without a call.
   std::uint64_t Below(std::uint64_t n) {
-    // Lemire's method: the high half of a 128-bit product, with a division
-    // only in the rare case that the low half falls into the biased range.
-    pcg_extras::pcg128_t product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
-    auto low = static_cast<std::uint64_t>(product);
-    if (low < n) {
-      const std::uint64_t threshold = (0 - n) % n;
-      while (low < threshold) {
-        product = static_cast<pcg_extras::pcg128_t>(engine_()) * n;
-        low = static_cast<std::uint64_t>(product);
-      }
+    std::uint64_t batch = StartBatch(n);
+    return NextDigit(batch, n);
+  }
+
+  // Several draws from one 64-bit output (Brackett-Rozinsky and Lemire's
+  // batched draws): for bounds b1, ..., bk whose product p fits into 64
+  // bits, StartBatch(p) returns a value from which k calls of NextDigit,
+  // with b1 to bk in this order, take k independent values, each uniformly
+  // distributed below its bound. It is Lemire's method for p: the high half
+  // of output times p, with a division only in the rare case that the low
+  // half, which the last digit leaves, falls into the biased range; the
+  // product's value then comes out digit by digit in the mixed radix of the
+  // bounds, one multiplication each. A shuffle of a few letters thus costs
+  // one output instead of one per letter.
+  // REQUIRES: product > 0.
+  std::uint64_t StartBatch(std::uint64_t product) {
+    for (;;) {
+      const std::uint64_t value = engine_();
+      const std::uint64_t rest = value * product;  // the low half, modulo 2^64
+      if (rest >= product || rest >= (0 - product) % product) return value;
     }
-    return static_cast<std::uint64_t>(product >> 64);
+  }
+
+  static std::uint64_t NextDigit(std::uint64_t& batch, std::uint64_t bound) {
+    const pcg_extras::pcg128_t step = static_cast<pcg_extras::pcg128_t>(batch) * bound;
+    batch = static_cast<std::uint64_t>(step);
+    return static_cast<std::uint64_t>(step >> 64);
   }
 
   static constexpr result_type min() { return pcg64::min(); }

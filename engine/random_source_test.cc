@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace zarnovel {
@@ -36,6 +37,41 @@ TEST(RandomSourceTest, BelowIsUniformForEveryBound) {
     }
     for (std::size_t b = 0; b < used; ++b) {
       EXPECT_NEAR(bins[b], kDraws / static_cast<double>(used), kDraws * 0.02) << "n " << n;
+    }
+  }
+}
+
+// A batch of draws gives every combination of digits in equal shares, also
+// where the product of the bounds, three quarters of 2^64, leaves a quarter
+// of the raw draws to be drawn again (kept, they would make one last digit
+// in three twice as likely).
+TEST(RandomSourceTest, BatchedDrawsAreUniformOverEveryCombination) {
+  constexpr std::uint64_t kQuarter = std::uint64_t{1} << 62;
+  const std::vector<std::vector<std::uint64_t>> cases = {{2, 3, 4}, {kQuarter, 3}, {5, 1, 2}};
+  for (const auto& bounds : cases) {
+    RandomSource source(9);
+    std::uint64_t product = 1;
+    std::size_t combinations = 1;  // of the digits of small bounds, which are tallied
+    for (const std::uint64_t bound : bounds) {
+      product *= bound;
+      combinations *= bound <= 5 ? bound : 1;
+    }
+    std::map<std::vector<std::uint64_t>, int> tally;
+    constexpr int kDraws = 60'000;
+    for (int i = 0; i < kDraws; ++i) {
+      std::uint64_t batch = source.StartBatch(product);
+      std::vector<std::uint64_t> small;
+      for (const std::uint64_t bound : bounds) {
+        const std::uint64_t digit = RandomSource::NextDigit(batch, bound);
+        ASSERT_LT(digit, bound);
+        if (bound <= 5) small.push_back(digit);
+      }
+      ++tally[small];
+    }
+    EXPECT_EQ(tally.size(), combinations);
+    for (const auto& [small, count] : tally) {
+      EXPECT_NEAR(count, kDraws / static_cast<double>(combinations), kDraws * 0.02)
+          << "bounds starting " << bounds[0];
     }
   }
 }

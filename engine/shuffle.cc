@@ -1,6 +1,7 @@
 #include "engine/shuffle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -54,7 +55,7 @@ struct Shuffles {
   }
 
   // Rules 1 and 5 are a Shuffle3, with a draw of its own.
-  static constexpr Order<4> kShuffle4Orders[6] = {
+  static constexpr Order<4> kShuffle4Rules[6] = {
       {{1, 0, 2, 3}, 1},  // c2 c1 c3 c4
       {},                 // c1, then Shuffle3 of c2 c3 c4
       {{1, 0, 3, 2}, 2},  // c2 c1 c4 c3
@@ -63,60 +64,119 @@ struct Shuffles {
       {},                 // Shuffle3 of c1 c2 c3, then c4
   };
 
+  // Every pair of a rule and, for rules 1 and 5, the Shuffle3's draw, as one
+  // order: a single draw below 24 then chooses as the two draws would.
+  static constexpr auto kShuffle4Orders = [] {
+    std::array<Order<4>, 24> orders{};
+    for (std::size_t rule = 0; rule < 6; ++rule) {
+      for (std::size_t draw = 0; draw < 4; ++draw) {
+        Order<4>& order = orders[rule * 4 + draw];
+        if (rule != 1 && rule != 5) {
+          order = kShuffle4Rules[rule];
+          continue;
+        }
+        const std::uint8_t offset = rule == 1 ? 1 : 0;
+        for (std::uint8_t i = 0; i < 4; ++i) order.from[i] = i;
+        for (std::uint8_t i = 0; i < 3; ++i) {
+          order.from[offset + i] = offset + kShuffle3Orders[draw].from[i];
+        }
+        order.swaps = kShuffle3Orders[draw].swaps;
+      }
+    }
+    return orders;
+  }();
+
   static void Shuffle4(std::span<T> s, ShuffleState& state) {
-    const std::uint64_t rule = state.random.Below(6);
-    if (rule == 1 || rule == 5) {
-      Shuffle3(s.subspan(rule == 1 ? 1 : 0, 3), state);
-    } else {
-      Rearrange(s, kShuffle4Orders[rule], state);
+    Rearrange(s, kShuffle4Orders[state.random.Below(kShuffle4Orders.size())], state);
+  }
+
+  // One draw serves as many exchanges in a row as the product of their
+  // bounds stays within this: then hardly ever must the draw be repeated or
+  // its bias checked with a division.
+  static constexpr std::uint64_t kBatchProduct = std::uint64_t{1} << 48;
+
+  // Fisher–Yates, from the back, its draws taken in batches.
+  static void RandomPermutation(std::span<T> s, ShuffleState& state) {
+    for (std::size_t i = s.size(); i > 1;) {
+      std::size_t stop = i;  // this batch exchanges positions i-1 down to stop
+      std::uint64_t product = 1;
+      for (; stop > 1 && static_cast<pcg_extras::pcg128_t>(product) * stop <= kBatchProduct; --stop) {
+        product *= stop;
+      }
+      std::uint64_t batch = state.random.StartBatch(product);
+      for (; i > stop; --i) std::swap(s[i - 1], s[RandomSource::NextDigit(batch, i)]);
     }
   }
 
-  // Fisher–Yates, from the back.
-  static void RandomPermutation(std::span<T> s, ShuffleState& state) {
-    for (std::size_t i = s.size(); i > 1; --i) std::swap(s[i - 1], s[state.random.Below(i)]);
-  }
+  // The six orders of three characters, for a group's draw below 6.
+  static constexpr std::uint8_t kGroupOrders[6][3] = {
+      {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0},
+  };
 
   static void ShuffleInGroups(std::span<T> s, std::size_t group_size, ShuffleState& state) {
     if (s.size() < 3) return;
     const std::size_t g = std::min(group_size, s.size() - 1);
-    for (std::size_t start = 0; start < s.size(); start += g) {
-      const auto group = s.subspan(start, std::min(g, s.size() - start));
-      if (group.size() >= 2) RandomPermutation(group, state);
+    if (g != 3) {
+      for (std::size_t start = 0; start < s.size(); start += g) {
+        RandomPermutation(s.subspan(start, std::min(g, s.size() - start)), state);
+      }
+      return;
+    }
+    // Groups of three, each put into one of its six orders, as many in one
+    // draw as 6^18 < kBatchProduct allows; a last group of two is exchanged
+    // or not, a last one of one stays.
+    constexpr std::size_t kGroupsPerBatch = 18;
+    const std::size_t groups = s.size() / 3;
+    const bool pair_at_end = s.size() % 3 == 2;
+    for (std::size_t group = 0; group < groups;) {
+      const std::size_t count = std::min(groups - group, kGroupsPerBatch);
+      const bool with_pair = pair_at_end && group + count == groups;
+      std::uint64_t product = with_pair ? 2 : 1;
+      for (std::size_t k = 0; k < count; ++k) product *= 6;
+      std::uint64_t batch = state.random.StartBatch(product);
+      for (const std::size_t end = group + count; group < end; ++group) {
+        const auto order = kGroupOrders[RandomSource::NextDigit(batch, 6)];
+        T* const c = s.data() + 3 * group;
+        const T original[3] = {c[0], c[1], c[2]};
+        for (std::size_t i = 0; i < 3; ++i) c[i] = original[order[i]];
+      }
+      if (with_pair && RandomSource::NextDigit(batch, 2) == 1) {
+        std::swap(s[3 * groups], s[3 * groups + 1]);
+      }
     }
   }
 
-  // Shuffles on a copy of the state: no store into `s` can touch a local
-  // copy, so the random source stays in registers.
   static void ShuffleInner(std::span<T> s, bool with_exceptions, ShuffleState& state) {
-    ShuffleState local = state;
-    ShuffleInnerOn(s, with_exceptions, local);
-    state = local;
+    if (s.size() <= 5) {
+      ShuffleShort(s, state);
+    } else {
+      ShuffleInGroups(s, 3, state);
+    }
+    if (!with_exceptions && s.size() >= 4) RandomPermutation(s, state);
   }
 
-  static void ShuffleInnerOn(std::span<T> s, bool with_exceptions, ShuffleState& state) {
+  // Shuffles on a copy of the state: no store into `s` can touch a local
+  // copy, so the random source stays in registers. (The batched shuffles
+  // make all their draws before they store.)
+  static void ShuffleShort(std::span<T> s, ShuffleState& state) {
+    ShuffleState local = state;
     switch (s.size()) {
       case 0:
       case 1:
         return;
       case 2:
-        Swap12(s, state);
-        return;
+        Swap12(s, local);
+        break;
       case 3:
-        Shuffle3(s, state);
-        return;
-      case 4:
-        Shuffle4(s, state);
-        break;
       case 5:
-        Shuffle3(s, state);
-        SwapLastTwo(s, state);
+        Shuffle3(s, local);
+        if (s.size() == 5) SwapLastTwo(s, local);
         break;
-      default:
-        ShuffleInGroups(s, 3, state);
+      case 4:
+        Shuffle4(s, local);
         break;
     }
-    if (!with_exceptions) RandomPermutation(s, state);
+    state = local;
   }
 };
 

@@ -40,14 +40,16 @@ void SwapLastTwo(std::span<char32_t> s, ShuffleState& state);
 // from position 4 on stay. One draw below 4. REQUIRES: s.size() >= 3.
 void Shuffle3(std::span<char32_t> s, ShuffleState& state);
 
-// Rearranges four characters by one of six rules chosen by a draw below 6;
-// two of the rules call Shuffle3. Outcomes of abcd in 24ths: acbd 6, bacd 5,
+// Rearranges four characters by one of six equally likely rules, two of
+// which are a Shuffle3 of three of them; one draw below 24 chooses the rule
+// and, for those two, the Shuffle3's order. Outcomes of abcd in 24ths: acbd 6, bacd 5,
 // badc 4, dcba 4, abdc/acdb/adbc/bcad/cabd 1 each; never abcd. Adds 1 or 2.
 // REQUIRES: s.size() == 4.
 void Shuffle4(std::span<char32_t> s, ShuffleState& state);
 
 // A uniformly random arrangement of all characters (the unchanged order
-// included). Adds nothing; makes no draw for fewer than 2 characters.
+// included). Adds nothing; makes no draw for fewer than 2 characters, and
+// one for up to 20.
 void RandomPermutation(std::span<char32_t> s, ShuffleState& state);
 
 // Cuts s from the left into consecutive groups of `group_size` characters

@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,12 +20,19 @@ std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) 
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto length = static_cast<std::ptrdiff_t>(bytes.size());
   for (std::ptrdiff_t i = 0; i < length;) {
-    std::uint64_t eight = 0;
-    if (i + 8 <= length && (std::memcpy(&eight, s + i, 8), (eight & kHighBits) == 0)) {
-      i += 8;
-      continue;
-    }
-    if (s[i] < 0x80) {
+    if (i + 8 <= length) {
+      std::uint64_t eight;
+      std::memcpy(&eight, s + i, 8);
+      const std::uint64_t high = eight & kHighBits;
+      if (high == 0) {
+        i += 8;
+        continue;
+      }
+      // On to the first byte of the eight that is not ASCII.
+      i += (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                       : std::countl_zero(high)) /
+           8;
+    } else if (s[i] < 0x80) {
       ++i;
       continue;
     }

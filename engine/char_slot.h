@@ -5,8 +5,10 @@
 
 namespace zarnovel {
 
-// The engine works on code points (char32_t) and, where a word is ASCII, on
-// its bytes (char): both name a character by its code point.
+// The engine works on code points (char32_t) and, where every character of
+// a word lies below U+0100, on one byte per character (char), the byte being
+// the code point (ASCII and Latin-1): both name a character by its code
+// point.
 constexpr char32_t CodePoint(char32_t c) { return c; }
 constexpr char32_t CodePoint(char c) { return static_cast<unsigned char>(c); }
 

@@ -53,14 +53,16 @@ enum ByteKind : std::uint8_t {
   kOtherAsciiByte = 2,
   kBlankByte = 4,  // U+0000 to U+001F, trimmed at the ends of a token
   kNonAsciiByte = 8,
-  kSpaceByte = 16,
+  kWideLeadByte = 16,  // begins a character from U+0100 on
+  kSpaceByte = 32,
 };
 using ByteKinds = std::array<std::uint8_t, 0x100>;
 
 ByteKinds MakeByteKinds(const Latin1Letters& letters) {
   ByteKinds kinds{};
   for (std::size_t b = 0; b < kinds.size(); ++b) {
-    kinds[b] = b >= 0x80    ? kNonAsciiByte
+    kinds[b] = b >= 0xC4    ? kNonAsciiByte | kWideLeadByte
+               : b >= 0x80  ? kNonAsciiByte
                : b == ' '   ? kSpaceByte
                : b < ' '    ? kBlankByte | kOtherAsciiByte
                : letters[b] ? kLetterByte
@@ -73,7 +75,7 @@ const ByteKinds kByteKindsWithExceptions = MakeByteKinds(kLatin1LettersWithExcep
 const ByteKinds kByteKindsWithoutExceptions = MakeByteKinds(kLatin1LettersWithoutExceptions);
 
 bool IsCombining(char32_t c) { return c >= kLatin1 && KindFromIcu(c) == Kind::kCombining; }
-constexpr bool IsCombining(char) { return false; }  // only ASCII is handled as bytes
+constexpr bool IsCombining(char) { return false; }  // no mark lies below U+0100
 
 // Stands for a letter with combining marks where a part is compared with
 // names and affixes: a noncharacter, so it equals no letter of either list.
@@ -135,6 +137,34 @@ std::size_t DecodeValidUtf8(std::string_view bytes, char32_t* out, char32_t* cop
 void EncodeValidUtf8(std::u32string_view text, std::span<char> out) {
   std::size_t at = 0;
   for (const char32_t c : text) U8_APPEND_UNSAFE(out, at, c);
+}
+
+// Decodes `bytes`, whose characters all lie below U+0100, into one byte per
+// character in both `out` and `copy`, and returns the number of characters.
+// REQUIRES: valid UTF-8, each buffer at least bytes.size() long.
+std::size_t DecodeLatin1(std::string_view bytes, char* out, char* copy) {
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++length) {
+    auto c = static_cast<unsigned char>(bytes[at++]);
+    if (c >= 0x80) c = static_cast<unsigned char>((c << 6) | (bytes[at++] & 0x3F));
+    out[length] = copy[length] = static_cast<char>(c);
+  }
+  return length;
+}
+
+// Writes the UTF-8 form of `text`, one byte per character below U+0100,
+// over `out`. REQUIRES: it takes exactly out.size() bytes.
+void EncodeLatin1(std::string_view text, std::span<char> out) {
+  std::size_t at = 0;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      out[at++] = c;
+    } else {
+      out[at++] = static_cast<char>(0xC0 | (code >> 6));
+      out[at++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
 }
 
 std::u32string AsciiToU32(std::string_view text) { return {text.begin(), text.end()}; }
@@ -276,6 +306,22 @@ bool ConvertAsCodePoints(Scrambler& scrambler, std::string_view token, std::span
   return true;
 }
 
+// The same for a token whose characters all lie below U+0100, converted on
+// one byte per character.
+bool ConvertAsLatin1(Scrambler& scrambler, std::string_view token, std::span<char> out,
+                     std::string& decoded, std::string& shuffled) {
+  if (decoded.size() < token.size()) {
+    decoded.resize(token.size());
+    shuffled.resize(token.size());
+  }
+  const std::size_t length = DecodeLatin1(token, decoded.data(), shuffled.data());
+  const std::string_view before(decoded.data(), length);
+  const std::string_view after(shuffled.data(), length);
+  if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
+  EncodeLatin1(after, out);
+  return true;
+}
+
 }  // namespace
 
 ConversionRun::ConversionRun(bool with_exceptions, std::optional<std::uint64_t> seed)
@@ -348,6 +394,8 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
       Count(scrambler.Letters(token, converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
       Count(scrambler.Token(token, converted));
+    } else if ((kinds & kWideLeadByte) == 0) {
+      Count(ConvertAsLatin1(scrambler, token, converted, latin1_token_, converted_latin1_token_));
     } else {
       Count(ConvertAsCodePoints(scrambler, token, converted, token_, converted_token_));
     }

@@ -58,8 +58,10 @@ class ConversionRun {
   // The same for a line in UTF-8, into UTF-8: exactly the bytes of
   // ConvertLine on the line's code points, encoded as UTF-8, with the same
   // draws and counts, so that the two may be mixed within one run. Tokens of
-  // ASCII alone are converted as bytes; the others are decoded, converted as
-  // code points and encoded again.
+  // ASCII alone are converted as bytes; tokens whose characters all lie
+  // below U+0100 (German umlauts and ß among them) are converted on one byte
+  // per character; the others are decoded, converted as code points and
+  // encoded again.
   // REQUIRES: `line` is valid UTF-8 in NFC, and does not view `output`. The
   // caller checks and normalises: text without a code point from U+0300 on
   // is NFC as it is; other text qualifies once put into NFC and encoded
@@ -78,8 +80,10 @@ class ConversionRun {
   ShuffleState state_;
   std::uint64_t word_count_ = 0;
   std::uint64_t unchanged_count_ = 0;
-  // A token of ConvertLineUtf8 that is not ASCII, as code points, kept
-  // between lines so that its room is reused.
+  // A token of ConvertLineUtf8 that is not ASCII, one byte or one code
+  // point per character, kept between lines so that its room is reused.
+  std::string latin1_token_;
+  std::string converted_latin1_token_;
   std::u32string token_;
   std::u32string converted_token_;
 

@@ -313,11 +313,12 @@ std::vector<std::u32string> WordListLines() {
   return lines;
 }
 
-// Lines of random pieces: ASCII words, names and affixes, umlauts and other
-// scripts, combining marks, digits, emoji, quotes, blanks and controls.
+// Lines of random pieces: ASCII words, names and affixes, umlauts, Latin-1
+// letters, numbers and symbols, other scripts, combining marks, digits,
+// emoji, quotes, blanks and controls.
 std::vector<std::u32string> GeneratedLines() {
   constexpr std::u32string_view kPieces =  // separated by '|'
-      U"a|e|n|r|t|S|ä|ö|ü|ß|Ü|é|ł|λ|я|中|ǅ|ʰ|"
+      U"a|e|n|r|t|S|ä|ö|ü|ß|Ü|é|ª|µ|×|ÿ|¼|ł|λ|я|中|ǅ|ʰ|"
       U"e\u0301|q\u0307|g\u0303|\u0301|\u0316|😀|👍🏽|🇩🇪|\u200D|\uFE0F|1|7|42|²|"
       U" | | |  |\t|\u00A0|\u00AD|\u2009|\x01|\x7F|,|.|-|'|\"|(|)|@|–|„|“|»|’|€|"
       U"Anna|Berlin|Köln|Anna-Lena|Laura Marie|Günter|unter|über|ver|lichen|ung|keiten|"

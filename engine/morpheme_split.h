@@ -17,8 +17,8 @@ namespace zarnovel {
 // and a word that is just a suffix gives 0; callers use p only when 0 < p < n.
 std::size_t FindMorphemeSplit(std::u32string_view word);
 
-// The same for a word of ASCII characters, one byte each: the split of its
-// code points. REQUIRES: every byte is below 0x80.
+// The same for a word of characters below U+0100, one byte each, the byte
+// being the code point: the split of its code points.
 std::size_t FindMorphemeSplit(std::string_view word);
 
 }  // namespace zarnovel

@@ -10,8 +10,9 @@ namespace zarnovel {
 // trimming or stemming ("Berlin" yes; "berlin", "Berliner" no).
 bool IsProperName(std::u32string_view word);
 
-// The same for a word of ASCII characters, one byte each: it equals a name
-// exactly when its code points do. REQUIRES: every byte is below 0x80.
+// The same for a word of characters below U+0100, one byte each, the byte
+// being the code point (ASCII and Latin-1): it equals a name exactly when
+// its code points do.
 bool IsProperName(std::string_view word);
 
 }  // namespace zarnovel

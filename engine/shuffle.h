@@ -67,9 +67,9 @@ void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState
 // Adds to SwapCount exactly when n is 2 to 5 (1 to 3), in both modes.
 void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state);
 
-// The same for the bytes of an ASCII word, one byte per character: the
-// bytes are rearranged exactly as its code points would be, with the same
-// draws and counts.
+// The same for a word of characters below U+0100, one byte per character:
+// the bytes are rearranged exactly as its code points would be, with the
+// same draws and counts.
 void ShuffleInner(std::span<char> s, bool with_exceptions, ShuffleState& state);
 
 // The same for the positions of a word's units (a letter with its combining

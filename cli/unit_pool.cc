@@ -54,25 +54,26 @@ UnitPool::~UnitPool() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  work_.notify_all();
   for (auto& thread : threads_) thread.join();
 }
 
 void UnitPool::Add(Unit&& unit) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return written_ == queued_ || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes;
+  written_.wait(lock, [&] {
+    return slots_.empty() || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes;
   });
   const std::size_t bytes = unit.bytes;
-  queue_.emplace_back(queued_, std::move(unit));  // on bad_alloc, `unit` is left as it was
-  ++queued_;
+  slots_.emplace_back();  // on bad_alloc, `unit` is left as it was
+  slots_.back().unit = std::move(unit);
   in_flight_bytes_ += bytes;
-  changed_.notify_all();
+  lock.unlock();
+  work_.notify_one();
 }
 
 void UnitPool::Drain() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return written_ == queued_; });
+  written_.wait(lock, [&] { return slots_.empty(); });
 }
 
 std::string UnitPool::Convert(const Unit& unit, std::uint64_t& words,
@@ -94,42 +95,47 @@ std::string UnitPool::Convert(const Unit& unit, std::uint64_t& words,
 void UnitPool::Work() {
   for (;;) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
-    const std::uint64_t number = queue_.front().first;
-    const Unit unit = std::move(queue_.front().second);
-    queue_.pop_front();
-    const bool failed = out_of_memory() || out_.error() != 0;
+    work_.wait(lock, [&] { return stopping_ || taken_ < slots_.size(); });
+    if (taken_ == slots_.size()) return;
+    Slot& slot = slots_[taken_++];
+    slot.failed = out_of_memory() || out_.error() != 0;
     lock.unlock();
 
-    std::string output;
-    std::uint64_t words = 0, unchanged = 0;
-    bool converted = false;
-    if (!failed) {
+    // The slot is this thread's until it is done: Add() only appends.
+    if (!slot.failed) {
       try {
-        output = Convert(unit, words, unchanged);
-        converted = true;
+        slot.output = Convert(slot.unit, slot.words, slot.unchanged);
+        slot.converted = true;
       } catch (const std::bad_alloc&) {
       }
     }
 
     lock.lock();
-    changed_.wait(lock, [&] { return written_ == number; });
-    // Only the unit whose turn it is writes, so the lock need not be held.
-    if (converted && !out_of_memory()) {
+    slot.done = true;
+    WriteInTurn(lock);
+  }
+}
+
+void UnitPool::WriteInTurn(std::unique_lock<std::mutex>& lock) {
+  while (!writing_ && !slots_.empty() && slots_.front().done) {
+    Slot& slot = slots_.front();
+    if (slot.converted && !out_of_memory()) {
+      writing_ = true;
       lock.unlock();
-      out_.Put(output);
+      out_.Put(slot.output);
       lock.lock();
+      writing_ = false;
       if (out_.error() == 0) {
-        words_ += words;
-        unchanged_ += unchanged;
+        words_ += slot.words;
+        unchanged_ += slot.unchanged;
       }
-    } else if (!failed && !converted) {
+    } else if (!slot.failed && !slot.converted) {
       out_of_memory_.store(true, std::memory_order_relaxed);
     }
-    in_flight_bytes_ -= unit.bytes;
-    ++written_;
-    changed_.notify_all();
+    in_flight_bytes_ -= slot.unit.bytes;
+    slots_.pop_front();
+    --taken_;
+    written_.notify_all();
   }
 }
 

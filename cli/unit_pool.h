@@ -75,9 +75,23 @@ class UnitPool {
   bool out_of_memory() const { return out_of_memory_.load(std::memory_order_relaxed); }
 
  private:
+  // A unit from Add() until it is written or dropped, with what became of it.
+  struct Slot {
+    Unit unit;
+    std::string output;
+    std::uint64_t words = 0;
+    std::uint64_t unchanged = 0;
+    bool failed = false;     // dropped, for the run had failed before it was taken
+    bool converted = false;  // not failed and not out of memory
+    bool done = false;       // ready to be written or dropped
+  };
+
   void Work();
   // Converts a unit into UTF-8 with its prefixes and line endings.
   std::string Convert(const Unit& unit, std::uint64_t& words, std::uint64_t& unchanged) const;
+  // Writes the done slots at the front, in order, unless another thread
+  // already does. REQUIRES: `lock` holds mutex_.
+  void WriteInTurn(std::unique_lock<std::mutex>& lock);
 
   // Input bytes queued or being converted; with the converted text they take
   // about twice as much.
@@ -87,11 +101,16 @@ class UnitPool {
   const std::uint64_t seed_;
   Output& out_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::pair<std::uint64_t, Unit>> queue_;  // numbered in order of Add()
+  std::condition_variable work_;     // a unit was added, or the pool stops
+  std::condition_variable written_;  // a unit was written or dropped
+  // The units not yet written, in order of Add(): those taken by a worker
+  // first. A worker whose unit is the first writes it and every done one
+  // after it, so that no worker waits for another's turn; references to
+  // slots stay valid while others are added and the first ones removed.
+  std::deque<Slot> slots_;
+  std::size_t taken_ = 0;
+  bool writing_ = false;  // a thread writes the first slot, with mutex_ released
   std::size_t in_flight_bytes_ = 0;
-  std::uint64_t queued_ = 0;
-  std::uint64_t written_ = 0;  // units written or dropped; the next one's number
   std::uint64_t words_ = 0;
   std::uint64_t unchanged_ = 0;
   std::atomic<bool> out_of_memory_ = false;

@@ -12,18 +12,26 @@ namespace zarnovel {
 
 namespace {
 
-// Checks that `bytes` are well-formed UTF-8, the ASCII runs eight bytes at a
-// time, and finds whether any code point may need normalising.
+// Checks that `bytes` are well-formed UTF-8, the ASCII runs 32 and 8 bytes
+// at a time, and finds whether any code point may need normalising.
 std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const auto load = [](const std::uint8_t* at) {
+    std::uint64_t eight;
+    std::memcpy(&eight, at, 8);
+    return eight;
+  };
   may_need_nfc = false;
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto length = static_cast<std::ptrdiff_t>(bytes.size());
   for (std::ptrdiff_t i = 0; i < length;) {
+    if (i + 32 <= length &&
+        ((load(s + i) | load(s + i + 8) | load(s + i + 16) | load(s + i + 24)) & kHighBits) == 0) {
+      i += 32;
+      continue;
+    }
     if (i + 8 <= length) {
-      std::uint64_t eight;
-      std::memcpy(&eight, s + i, 8);
-      const std::uint64_t high = eight & kHighBits;
+      const std::uint64_t high = load(s + i) & kHighBits;
       if (high == 0) {
         i += 8;
         continue;
@@ -36,11 +44,18 @@ std::optional<std::size_t> Validate(std::string_view bytes, bool& may_need_nfc) 
       ++i;
       continue;
     }
+    // Two bytes for U+0080 to U+07FF, umlauts and ß among them, at once.
+    if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+      const auto c = static_cast<char32_t>(((s[i] & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      may_need_nfc = may_need_nfc || MayNeedNfc(c);
+      i += 2;
+      continue;
+    }
     const std::ptrdiff_t start = i;
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c < 0) return static_cast<std::size_t>(start);
-    may_need_nfc |= MayNeedNfc(static_cast<char32_t>(c));
+    may_need_nfc = may_need_nfc || MayNeedNfc(static_cast<char32_t>(c));
   }
   return std::nullopt;
 }

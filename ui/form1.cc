@@ -270,17 +270,60 @@ QPlainTextEdit* MakeTextArea(QFrame* panel, const char* name, int height, QColor
   return area;
 }
 
+// The code points of `text`, a lone surrogate as U+FFFD; and the lines as
+// UTF-16, each followed by a line break. Both in one pass over the text,
+// written in place, for the window converts a megabyte of it in one click.
+void DecodeUtf16(QStringView text, std::u32string& out) {
+  out.resize(static_cast<std::size_t>(text.size()));
+  std::size_t length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out[length++] = QChar::surrogateToUcs4(unit, text[++i].unicode());
+    } else {
+      out[length++] = QChar::isSurrogate(unit) ? U'\uFFFD' : unit;
+    }
+  }
+  out.resize(length);
+}
+
+QString LinesAsUtf16(const std::vector<std::u32string>& lines) {
+  qsizetype length = 0;
+  for (const std::u32string& line : lines) {
+    length += std::ssize(line) + 1;
+    length += std::ranges::count_if(line, [](char32_t c) { return QChar::requiresSurrogates(c); });
+  }
+  QString text(length, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const std::u32string& line : lines) {
+    for (const char32_t c : line) {
+      if (QChar::requiresSurrogates(c)) {
+        *out++ = QChar(QChar::highSurrogate(c));
+        *out++ = QChar(QChar::lowSurrogate(c));
+      } else {
+        *out++ = QChar(static_cast<char16_t>(c));
+      }
+    }
+    *out++ = u'\n';
+  }
+  return text;
+}
+
 // The paragraphs of `area`, each one line for the engine however many rows
 // it is wrapped over, so that no line break is added to the user's text. An
 // empty last paragraph after the final line break is not a line, so an empty
 // area has none. Each goes to the engine in NFC.
 std::vector<std::u32string> Paragraphs(const QPlainTextEdit& area) {
+  // The whole text at once, its paragraphs separated by U+2029, which no
+  // paragraph holds: one copy instead of one per paragraph.
+  const QString text = area.document()->toRawText();
   std::vector<std::u32string> lines;
-  const QTextDocument& document = *area.document();
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!block.next().isValid() && block.length() == 1) break;
-    lines.push_back(block.text().toStdU32String());
+  for (qsizetype begin = 0; begin < text.size();) {
+    qsizetype end = text.indexOf(QChar::ParagraphSeparator, begin);
+    if (end < 0) end = text.size();
+    DecodeUtf16(QStringView(text).sliced(begin, end - begin), lines.emplace_back());
     NormalizeNfc(lines.back());
+    begin = end + 1;  // past the last break: the empty paragraph there is no line
   }
   return lines;
 }
@@ -539,14 +582,7 @@ void TForm1::ButtonKonvertClick() {
   Label1->repaint();
 
   const ConversionResult result = RunConversion(Paragraphs(*MemoSource), RBcontr->isChecked());
-  QString output;
-  qsizetype length = 0;
-  for (const std::u32string& line : result.lines) length += std::ssize(line) + 1;
-  output.reserve(length);  // code points; a few more UTF-16 units may follow
-  for (const std::u32string& line : result.lines) {
-    output += QString::fromStdU32String(line);
-    output += u'\n';
-  }
+  const QString output = LinesAsUtf16(result.lines);
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.
   MemoDestination->document()->clear();

@@ -401,6 +401,30 @@ class Form1Test : public QObject {
     QCOMPARE(Label1().text(), status);
   }
 
+  // Inputs whose conversion is certain: empty paragraphs stay, a last empty
+  // paragraph is no line, and characters outside the BMP (surrogate pairs
+  // in the area) come back whole, letters among them moved as letters.
+  void konvertKeepsParagraphsAndWholeCharacters_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("break at the end") << QStringLiteral("und\n") << QStringLiteral("und\n");
+    QTest::newRow("empty paragraphs") << QStringLiteral("und\n\nder\n\n")
+                                      << QStringLiteral("und\n\nder\n\n");
+    QTest::newRow("empty first") << QStringLiteral("\nund") << QStringLiteral("\nund\n");
+    QTest::newRow("emoji beside words")
+        << QStringLiteral("Anna 😀 geht’s") << QStringLiteral("Anna 😀 ghet’s\n");
+    QTest::newRow("letters outside the BMP")
+        << QStringLiteral("𝔸𝕓𝕔𝕕 ab") << QStringLiteral("𝔸𝕔𝕓𝕕 ab\n");
+  }
+
+  void konvertKeepsParagraphsAndWholeCharacters() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    MemoSource().setPlainText(input);
+    Konvert();
+    QCOMPARE(WholeText(MemoDestination()), output);
+  }
+
   void konvertConvertsRowsScrolledOutOfView() {
     QString text;
     for (int i = 0; i < 300; ++i) text += QStringLiteral("Eine Zeile %1\n").arg(i);

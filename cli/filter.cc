@@ -63,12 +63,13 @@ class Filter {
   }
 
   Outcome ConvertFile(const std::string& file) {
-    const std::string name = DisplayName(file);
+    names_.push_back(DisplayName(file));
+    const std::string& name = names_.back();
     const InputFile input(file);
     if (input.error() != 0) return Unreadable(name, input.error());
     std::uint64_t number = 0;
     try {
-      return ConvertLines(input.fd(), name, number);
+      return ConvertLines(input.fd(), static_cast<std::uint32_t>(names_.size() - 1), number);
     } catch (const std::bad_alloc&) {
       source_ = {};
       converted_ = {};
@@ -84,6 +85,7 @@ class Filter {
   // error in write_error()).
   bool Finish() {
     Drain();
+    if (bad_line_reported_) return false;
     if (here_) FinishHere();
     if (pool_) {
       words_ += pool_->words();
@@ -111,7 +113,7 @@ class Filter {
   static constexpr std::size_t kUnitBytes = std::size_t{1} << 20;
 
   // `number` is the line being read, for the caller's message.
-  Outcome ConvertLines(int fd, const std::string& name, std::uint64_t& number) {
+  Outcome ConvertLines(int fd, std::uint32_t file, std::uint64_t& number) {
     LineReader reader(fd, [&] {
       // Whoever sent the lines so far may wait for their answer.
       Drain();
@@ -130,70 +132,111 @@ class Filter {
         prefix |= kWithBom;
         line.remove_prefix(kBom.size());
       }
-      if (const auto bad = source_.Take(line)) {
-        Drain();
-        const auto offset =
-            reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start) + *bad;
-        Complain(messages_, name + ": Zeile " + std::to_string(number) + ", Byte-Offset " +
-                                std::to_string(offset) + ": ungültiges UTF-8");
-        return Outcome::kStopped;
-      }
-      AddLine(prefix, line.size(), ending);
+      const LineOrigin origin{
+          .file = file,
+          .number = number,
+          .offset = reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start)};
+      AddLine(prefix, line, ending, origin);
       missing_break_ = ending == LineEnding::kNone;
-      if (Failed()) return Outcome::kStopped;
+      if (Failed()) return Stop();
     }
     if (reader.TakeLfAfterCr()) {
       Drain();
       out_.Append("\n");
     }
-    if (Failed()) return Outcome::kStopped;
-    if (reader.error() != 0) return Unreadable(name, reader.error());
+    if (Failed()) return Stop();
+    if (reader.error() != 0) return Unreadable(names_[file], reader.error());
     return Outcome::kConverted;
   }
 
   Outcome Unreadable(const std::string& name, int error) {
     Drain();
+    if (bad_line_reported_) return Outcome::kStopped;  // an earlier file's line came first
     Complain(messages_, name + ": " + ErrorText(error));
     return Outcome::kUnreadable;
   }
 
-  bool Failed() const { return out_.error() != 0 || (pool_ && pool_->out_of_memory()); }
+  // Ends the run after a failure: writes what came before it and reports a
+  // line that is not UTF-8, if that was the failure.
+  Outcome Stop() {
+    Drain();
+    return Outcome::kStopped;
+  }
 
-  // Hands the line just checked into `source_` on.
-  void AddLine(std::uint8_t prefix, std::size_t bytes, LineEnding ending) {
+  bool Failed() const {
+    return out_.error() != 0 || bad_line_reported_ ||
+           (pool_ && (pool_->out_of_memory() || pool_->found_bad_line()));
+  }
+
+  // Says where the first line that is not UTF-8 is, once; the run ends there.
+  void ReportBadLine(const LineOrigin& bad) {
+    if (bad_line_reported_) return;
+    bad_line_reported_ = true;
+    Complain(messages_, names_[bad.file] + ": Zeile " + std::to_string(bad.number) +
+                            ", Byte-Offset " + std::to_string(bad.offset) + ": ungültiges UTF-8");
+  }
+
+  // Hands a line as read on: to the pool, which checks and converts it, or
+  // to be checked and converted here.
+  void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
+               const LineOrigin& origin) {
     // A line that would make the unit too large is converted here, with the
     // lines collected before it, so that it is never copied.
-    if (pool_ && !here_ && unit_.bytes + bytes > kUnitBytes) ConvertUnitHere();
+    if (pool_ && !here_ && unit_.bytes + line.size() > kUnitBytes && !ConvertUnitHere()) return;
     if (here_) {
-      ConvertHere(prefix, source_.text(), ending);
+      if (!ConvertHere(prefix, line, ending, origin)) return;
       if (++line_ % kUnitLines == 0 && pool_) FinishHere();
       return;
     }
     if (unit_.empty()) unit_.first_line = line_;
-    unit_.AddLine(prefix, source_.text(), ending, bytes);
+    unit_.AddLine(prefix, line, ending, origin);
     if (++line_ % kUnitLines == 0) {
       pool_->Add(std::move(unit_));
       unit_ = Unit{};
     }
   }
 
-  void ConvertHere(std::uint8_t prefix, std::string_view line, LineEnding ending) {
-    here_->ConvertLineUtf8(line, converted_);  // first, for it may run out of memory
+  // Checks a line and converts it here; false, reported, if it is not UTF-8.
+  bool ConvertHere(std::uint8_t prefix, std::string_view line, LineEnding ending,
+                   const LineOrigin& origin) {
+    if (const auto bad = source_.Take(line)) {
+      Drain();
+      LineOrigin at = origin;
+      at.offset += *bad;
+      ReportBadLine(at);
+      return false;
+    }
+    here_->ConvertLineUtf8(source_.text(), converted_);  // first, for it may run out of memory
     out_.Append(PrefixBytes(prefix));
     out_.Append(converted_);
     out_.EndLine(ending);
+    return true;
   }
 
   // Converts the collected lines on this thread, after everything before
   // them is written, with a run that goes on here up to the unit's natural
   // end. Units end where the run reseeds, so an empty one starts at line_.
-  void ConvertUnitHere() {
-    pool_->Drain();
-    here_.emplace(with_exceptions_, seed_, unit_.empty() ? line_ : unit_.first_line);
-    for (std::size_t i = 0; i < unit_.size(); ++i) {
-      ConvertHere(unit_.prefixes[i], unit_.Line(i), unit_.endings[i]);
-    }
+  // False when a line, here or in the pool, is not UTF-8 (then reported).
+  bool ConvertUnitHere() {
+    Unit unit = std::move(unit_);
     unit_ = Unit{};
+    DrainPool();
+    if (bad_line_reported_) return false;
+    here_.emplace(with_exceptions_, seed_, unit.empty() ? line_ : unit.first_line);
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+      if (!ConvertHere(unit.prefixes[i], unit.Line(i), unit.endings[i], unit.origins[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Waits until the pool has written every unit handed on, and reports the
+  // line that stopped it, if one did.
+  void DrainPool() {
+    if (!pool_) return;
+    pool_->Drain();
+    if (const auto bad = pool_->bad_line()) ReportBadLine(*bad);
   }
 
   void FinishHere() {
@@ -206,7 +249,7 @@ class Filter {
   // this thread, which goes on with its run up to the unit's natural end.
   void Drain() {
     if (!unit_.empty()) ConvertUnitHere();
-    if (pool_) pool_->Drain();
+    DrainPool();
     out_.Flush();
   }
 
@@ -223,6 +266,8 @@ class Filter {
   Utf8NfcLine source_;
   std::string converted_;
   bool missing_break_ = false;
+  bool bad_line_reported_ = false;
+  std::vector<std::string> names_;  // of the files so far, as messages name them
 };
 
 }  // namespace

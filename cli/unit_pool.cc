@@ -3,6 +3,7 @@
 #include <new>
 #include <system_error>
 
+#include "cli/utf8.h"
 #include "engine/conversion.h"
 
 namespace zarnovel {
@@ -17,22 +18,24 @@ std::string_view PrefixBytes(std::uint8_t prefix) {
 }
 
 void Unit::AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
-                   std::size_t line_bytes) {
+                   const LineOrigin& origin) {
   const std::size_t lines = size(), length = text.size();
   try {
     text += line;
     ends.push_back(text.size());
     endings.push_back(ending);
     prefixes.push_back(prefix);
+    origins.push_back(origin);
   } catch (const std::bad_alloc&) {
     // Leave the unit as it was, so that its lines can still be written.
     text.resize(length);
     ends.resize(lines);
     endings.resize(lines);
     prefixes.resize(lines);
+    origins.resize(lines);
     throw;
   }
-  bytes += line_bytes;
+  bytes += line.size();
 }
 
 std::string_view Unit::Line(std::size_t i) const {
@@ -76,20 +79,26 @@ void UnitPool::Drain() {
   written_.wait(lock, [&] { return slots_.empty(); });
 }
 
-std::string UnitPool::Convert(const Unit& unit, std::uint64_t& words,
-                              std::uint64_t& unchanged) const {
+void UnitPool::Convert(Slot& slot) const {
+  const Unit& unit = slot.unit;
   ConversionRun run(with_exceptions_, seed_, unit.first_line);
+  Utf8NfcLine source;
   std::string converted;
-  std::string output;
+  std::string& output = slot.output;
+  output.reserve(unit.text.size() + unit.size());
   for (std::size_t i = 0; i < unit.size(); ++i) {
+    if (const auto bad = source.Take(unit.Line(i))) {
+      slot.bad_line = unit.origins[i];
+      slot.bad_line->offset += *bad;
+      break;
+    }
     output += PrefixBytes(unit.prefixes[i]);
-    run.ConvertLineUtf8(unit.Line(i), converted);
+    run.ConvertLineUtf8(source.text(), converted);
     output += converted;
     output += EndingBytes(unit.endings[i]);
   }
-  words = run.WordCount();
-  unchanged = run.UnchangedCount();
-  return output;
+  slot.words = run.WordCount();
+  slot.unchanged = run.UnchangedCount();
 }
 
 void UnitPool::Work() {
@@ -98,15 +107,16 @@ void UnitPool::Work() {
     work_.wait(lock, [&] { return stopping_ || taken_ < slots_.size(); });
     if (taken_ == slots_.size()) return;
     Slot& slot = slots_[taken_++];
-    slot.failed = out_of_memory() || out_.error() != 0;
+    slot.failed = Failed();
     lock.unlock();
 
     // The slot is this thread's until it is done: Add() only appends.
     if (!slot.failed) {
       try {
-        slot.output = Convert(slot.unit, slot.words, slot.unchanged);
+        Convert(slot);
         slot.converted = true;
       } catch (const std::bad_alloc&) {
+        slot.output = {};
       }
     }
 
@@ -119,7 +129,7 @@ void UnitPool::Work() {
 void UnitPool::WriteInTurn(std::unique_lock<std::mutex>& lock) {
   while (!writing_ && !slots_.empty() && slots_.front().done) {
     Slot& slot = slots_.front();
-    if (slot.converted && !out_of_memory()) {
+    if (slot.converted && !out_of_memory() && !found_bad_line()) {
       writing_ = true;
       lock.unlock();
       out_.Put(slot.output);
@@ -128,6 +138,10 @@ void UnitPool::WriteInTurn(std::unique_lock<std::mutex>& lock) {
       if (out_.error() == 0) {
         words_ += slot.words;
         unchanged_ += slot.unchanged;
+      }
+      if (slot.bad_line) {
+        bad_line_ = slot.bad_line;
+        found_bad_line_.store(true, std::memory_order_relaxed);
       }
     } else if (!slot.failed && !slot.converted) {
       out_of_memory_.store(true, std::memory_order_relaxed);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,18 +26,29 @@ inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The bytes of a prefix: the break first, then the mark.
 std::string_view PrefixBytes(std::uint8_t prefix);
 
+// Where a line came from, for the message on a line that is not UTF-8: its
+// file (by an index that the caller keeps), its number there from 1, and the
+// byte offset in the file of its first byte.
+struct LineOrigin {
+  std::uint32_t file = 0;
+  std::uint64_t number = 0;
+  std::uint64_t offset = 0;
+};
+
 // Consecutive lines of a run, from a position where the run reseeds, so that
-// a ConversionRun of their own converts them as the whole run would.
+// a ConversionRun of their own converts them as the whole run would. The
+// lines are as read, not yet checked: whoever converts them checks each.
 struct Unit {
   std::uint64_t first_line = 0;        // position in the run, from 0
-  std::string text;                    // the lines in NFC as UTF-8, one after another
+  std::string text;                    // the lines, one after another
   std::vector<std::size_t> ends;       // where each line ends in `text`
   std::vector<LineEnding> endings;     // each line's own line break
   std::vector<std::uint8_t> prefixes;  // LinePrefix bits
-  std::size_t bytes = 0;               // the lines' size as read
+  std::vector<LineOrigin> origins;
+  std::size_t bytes = 0;  // the lines' size as read
 
   void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
-               std::size_t line_bytes);
+               const LineOrigin& origin);
   std::string_view Line(std::size_t i) const;
   std::size_t size() const { return ends.size(); }
   bool empty() const { return ends.empty(); }
@@ -45,8 +57,9 @@ struct Unit {
 // Converts units on worker threads and writes them to an Output in the order
 // in which they were added; output and counts are those of one run over all
 // their lines. After a failure (a write error in the Output, or a unit that
-// could not be converted for lack of memory) the units still queued are
-// dropped unwritten.
+// could not be converted for lack of memory, or a line that is not UTF-8)
+// the units still queued are dropped unwritten; of the unit with the bad
+// line, the lines before it are written.
 class UnitPool {
  public:
   // Starts up to `workers` threads; fewer when the system refuses more.
@@ -74,6 +87,12 @@ class UnitPool {
   // unit after it are dropped. May be read at any time, from any thread.
   bool out_of_memory() const { return out_of_memory_.load(std::memory_order_relaxed); }
 
+  // Whether a line was found that is not well-formed UTF-8; the units after
+  // its unit are dropped. May be read at any time, from any thread.
+  bool found_bad_line() const { return found_bad_line_.load(std::memory_order_relaxed); }
+  // After Drain(): that line's origin, with the offset of its first bad byte.
+  std::optional<LineOrigin> bad_line() const { return bad_line_; }
+
  private:
   // A unit from Add() until it is written or dropped, with what became of it.
   struct Slot {
@@ -81,14 +100,17 @@ class UnitPool {
     std::string output;
     std::uint64_t words = 0;
     std::uint64_t unchanged = 0;
+    std::optional<LineOrigin> bad_line;  // the lines before it are in `output`
     bool failed = false;     // dropped, for the run had failed before it was taken
     bool converted = false;  // not failed and not out of memory
     bool done = false;       // ready to be written or dropped
   };
 
   void Work();
-  // Converts a unit into UTF-8 with its prefixes and line endings.
-  std::string Convert(const Unit& unit, std::uint64_t& words, std::uint64_t& unchanged) const;
+  bool Failed() const { return out_of_memory() || found_bad_line() || out_.error() != 0; }
+  // Converts a unit's lines into UTF-8 with their prefixes and line endings,
+  // up to the first line that is not UTF-8, if any.
+  void Convert(Slot& slot) const;
   // Writes the done slots at the front, in order, unless another thread
   // already does. REQUIRES: `lock` holds mutex_.
   void WriteInTurn(std::unique_lock<std::mutex>& lock);
@@ -114,6 +136,8 @@ class UnitPool {
   std::uint64_t words_ = 0;
   std::uint64_t unchanged_ = 0;
   std::atomic<bool> out_of_memory_ = false;
+  std::atomic<bool> found_bad_line_ = false;
+  std::optional<LineOrigin> bad_line_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,18 @@ std::string OneRun(const std::vector<Line>& lines, bool with_exceptions, std::ui
   return out;
 }
 
-// Adds the lines in units of `unit_lines`, the last one shorter.
-void AddUnits(UnitPool& pool, const std::vector<Line>& lines, std::size_t unit_lines) {
+// Adds the lines in units of `unit_lines`, the last one shorter; line i says
+// it stands at offset 1000 * i of its file. The line `bad`, if any, is sent
+// as bytes that are not UTF-8.
+void AddUnits(UnitPool& pool, const std::vector<Line>& lines, std::size_t unit_lines,
+              std::size_t bad = SIZE_MAX) {
   Unit unit;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (unit.empty()) unit.first_line = i;
-    std::string utf8;
+    std::string utf8 = i == bad ? "ab\xFF" : "";
     AppendUtf8(lines[i].text, utf8);
-    unit.AddLine(lines[i].prefix, utf8, lines[i].ending, utf8.size());
+    unit.AddLine(lines[i].prefix, utf8, lines[i].ending,
+                 LineOrigin{.file = 3, .number = i + 1, .offset = 1000 * i});
     if (unit.size() == unit_lines || i + 1 == lines.size()) {
       pool.Add(std::move(unit));
       unit = Unit{};
@@ -101,6 +106,35 @@ TEST(UnitPoolTest, WritesUnitsInOrderAsOneRunWould) {
         ::close(fd);
       }
     }
+  }
+}
+
+// A line that is not UTF-8 ends the output after the lines before it, in
+// the middle of its unit, and is told with its origin and the bad byte's
+// offset; the units after it are dropped.
+TEST(UnitPoolTest, ABadLineEndsTheOutputBeforeItAndIsToldWhereItIs) {
+  const std::vector<Line> lines = Lines(12 * ConversionRun::kLinesPerSeed);
+  constexpr std::size_t kBad = 5 * ConversionRun::kLinesPerSeed + 7;
+  std::uint64_t words = 0, unchanged = 0;
+  const std::vector<Line> before(lines.begin(), lines.begin() + kBad);
+  const std::string expected = OneRun(before, true, words, unchanged);
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
+    const int fd = ::memfd_create("units", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Output out(fd);
+    UnitPool pool(true, kSeed, out, workers);
+    AddUnits(pool, lines, ConversionRun::kLinesPerSeed, kBad);
+    pool.Drain();
+    out.Flush();
+    EXPECT_TRUE(Contents(fd) == expected) << "not exactly the lines before the bad one";
+    ASSERT_TRUE(pool.found_bad_line());
+    ASSERT_TRUE(pool.bad_line().has_value());
+    EXPECT_EQ(pool.bad_line()->file, 3u);
+    EXPECT_EQ(pool.bad_line()->number, kBad + 1);
+    EXPECT_EQ(pool.bad_line()->offset, 1000 * kBad + 2);
+    EXPECT_FALSE(pool.out_of_memory());
+    ::close(fd);
   }
 }
 

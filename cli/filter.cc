@@ -51,15 +51,12 @@ class Filter {
       : messages_(streams.messages),
         with_exceptions_(options.with_exceptions),
         seed_(options.seed ? *options.seed : RandomSource::ClockSeed()),
+        workers_(options.workers),
         out_(streams.output) {
-    if (options.workers > 1 && AllRegularFiles(options.files)) {
-      try {
-        pool_.emplace(with_exceptions_, seed_, out_, options.workers);
-      } catch (const std::system_error&) {
-        // No thread to spare: everything is converted here.
-      }
-    }
-    if (!pool_) here_.emplace(with_exceptions_, seed_, 0);
+    // The workers start with the first whole unit: a short input is
+    // converted here without starting a thread.
+    use_pool_ = workers_ > 1 && AllRegularFiles(options.files);
+    if (!use_pool_) here_.emplace(with_exceptions_, seed_, 0);
   }
 
   Outcome ConvertFile(const std::string& file) {
@@ -182,18 +179,35 @@ class Filter {
                const LineOrigin& origin) {
     // A line that would make the unit too large is converted here, with the
     // lines collected before it, so that it is never copied.
-    if (pool_ && !here_ && unit_.bytes + line.size() > kUnitBytes && !ConvertUnitHere()) return;
+    if (use_pool_ && !here_ && unit_.bytes + line.size() > kUnitBytes && !ConvertUnitHere()) {
+      return;
+    }
     if (here_) {
       if (!ConvertHere(prefix, line, ending, origin)) return;
-      if (++line_ % kUnitLines == 0 && pool_) FinishHere();
+      if (++line_ % kUnitLines == 0 && use_pool_) FinishHere();
       return;
     }
     if (unit_.empty()) unit_.first_line = line_;
     unit_.AddLine(prefix, line, ending, origin);
     if (++line_ % kUnitLines == 0) {
+      if (!StartPool()) {
+        ConvertUnitHere();  // and the rest of the run, here as well
+        return;
+      }
       pool_->Add(std::move(unit_));
       unit_ = Unit{};
     }
+  }
+
+  // Whether the pool runs, started now if need be.
+  bool StartPool() {
+    if (pool_) return true;
+    try {
+      pool_.emplace(with_exceptions_, seed_, out_, workers_);
+    } catch (const std::system_error&) {
+      use_pool_ = false;  // no thread to spare: everything is converted here
+    }
+    return use_pool_;
   }
 
   // Checks a line and converts it here; false, reported, if it is not UTF-8.
@@ -256,6 +270,8 @@ class Filter {
   std::FILE* messages_;
   bool with_exceptions_;
   std::uint64_t seed_;
+  unsigned workers_;
+  bool use_pool_ = false;  // lines go to the pool in units, unless converted here
   Output out_;
   std::optional<UnitPool> pool_;
   Unit unit_;                          // lines collected for the pool

@@ -117,6 +117,35 @@ TEST(FilterTest, EveryWorkerCountGivesTheOutputAndCountsOfOneRun) {
   }
 }
 
+// A line that is not UTF-8 deep in a file, found by a worker or here: the
+// lines before it come out as one run gives them, then one message with
+// its number and the bad byte's offset, and nothing after it.
+TEST(FilterTest, ABadLineAfterManyUnitsEndsTheRunAfterTheLinesBeforeIt) {
+  constexpr std::size_t kBad = 3000;
+  std::vector<std::string> lines = Lines(5000, 4000);
+  lines[kBad] = "Kaputt \xC3(";
+  const std::vector<std::string> before(lines.begin(), lines.begin() + kBad);
+  std::string statistics;
+  const std::string expected = OneRun(before, {}, statistics);
+  const std::string text = "\xEF\xBB\xBF" + Joined(lines, true);
+  const std::string file = WriteFile("bad", text);
+  const std::size_t offset = text.find("Kaputt") + 7;
+  for (const unsigned workers : {1u, 2u, 4u}) {
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
+    FilterOptions options;
+    options.seed = kSeed;
+    options.statistics = true;
+    options.workers = workers;
+    options.files = {file, file};
+    const Result run = RunToMemory(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.messages, "zarnovel-cli: " + file + ": Zeile " + std::to_string(kBad + 1) +
+                                ", Byte-Offset " + std::to_string(offset) +
+                                ": ungültiges UTF-8\n");
+    EXPECT_TRUE(run.out == expected) << "not exactly the lines before the bad one";
+  }
+}
+
 // A failed write ends the run at once, with one message (none for a closed
 // pipe) and no statistics, also when the input would keep it waiting.
 TEST(FilterTest, AWriteErrorStopsTheRunAndIsReportedOnce) {

@@ -64,17 +64,20 @@ bool LineReader::Fill() {
     return false;
   }
   if (begin_ > 0) {
-    buffer_.erase(0, begin_);
+    std::memmove(buffer_.data(), buffer_.data() + begin_, size_ - begin_);
+    size_ -= begin_;
     discarded_ += begin_;
     begin_ = 0;
   }
-  const std::size_t old_size = buffer_.size();
-  buffer_.resize(old_size + kChunk);
+  // The room grows with the longest line, and is filled with zeros only
+  // when it does, not before every read (the string's own capacity grows
+  // by doubling; pages it has not written to yet take no memory).
+  if (buffer_.size() < size_ + kChunk) buffer_.resize(size_ + kChunk);
   ssize_t got;
   do {
-    got = ::read(fd_, buffer_.data() + old_size, kChunk);
+    got = ::read(fd_, buffer_.data() + size_, kChunk);
   } while (got < 0 && errno == EINTR);
-  buffer_.resize(old_size + static_cast<std::size_t>(got > 0 ? got : 0));
+  size_ += static_cast<std::size_t>(got > 0 ? got : 0);
   if (got <= 0) {
     at_end_ = true;
     if (got < 0) error_ = errno;
@@ -86,15 +89,15 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line, LineEnding& ending) {
   if (cr_returned_) {
     cr_returned_ = false;
-    if (begin_ == buffer_.size()) Fill();
-    if (begin_ < buffer_.size() && buffer_[begin_] == '\n') {
+    if (begin_ == size_) Fill();
+    if (begin_ < size_ && buffer_[begin_] == '\n') {
       ++begin_;
       lf_after_cr_ = true;
     }
   }
   for (;;) {
     if (error_ != 0 || stopped_) return false;
-    const std::string_view rest = std::string_view(buffer_).substr(begin_);
+    const std::string_view rest = Buffered().substr(begin_);
     const std::size_t at = FindLineBreak(rest, scanned_);
     if (at != std::string_view::npos) {
       // A CR at the end of the buffer may be the start of CRLF: look ahead,
@@ -119,12 +122,12 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
     }
     scanned_ = rest.size();
     if (Fill()) continue;
-    if (error_ != 0 || stopped_ || begin_ == buffer_.size()) return false;
+    if (error_ != 0 || stopped_ || begin_ == size_) return false;
     // The last line of the input, without a line break.
-    line = std::string_view(buffer_).substr(begin_);
+    line = Buffered().substr(begin_);
     line_offset_ = discarded_ + begin_;
     ending = LineEnding::kNone;
-    begin_ = buffer_.size();
+    begin_ = size_;
     scanned_ = 0;
     return true;
   }

@@ -53,7 +53,10 @@ class LineReader {
   int fd_;
   bool never_waits_;  // a regular file
   std::function<bool()> before_wait_;
-  std::string buffer_;
+  std::string_view Buffered() const { return std::string_view(buffer_.data(), size_); }
+
+  std::string buffer_;           // room for input, of which size_ bytes hold some
+  std::size_t size_ = 0;
   std::size_t begin_ = 0;        // start of the current line in buffer_
   std::size_t scanned_ = 0;      // bytes after begin_ known to hold no line break
   std::uint64_t discarded_ = 0;  // input bytes dropped from the front of buffer_

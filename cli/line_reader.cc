@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,10 +13,15 @@ namespace zarnovel {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kSmallestChunk = 1 << 12;
 
-bool IsRegularFile(int fd) {
+// How much one read asks for: a regular file smaller than a chunk is read
+// whole into room of its own size; anything else a chunk at a time.
+std::size_t ReadSize(int fd, bool& regular) {
   struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!regular || info.st_size < 0) return kChunk;
+  return std::clamp(static_cast<std::size_t>(info.st_size) + 1, kSmallestChunk, kChunk);
 }
 
 // The first LF or CR in `text` from `from` on, or npos: two searches by
@@ -49,7 +55,7 @@ std::string_view EndingBytes(LineEnding ending) {
 }
 
 LineReader::LineReader(int fd, std::function<bool()> before_wait)
-    : fd_(fd), never_waits_(IsRegularFile(fd)), before_wait_(std::move(before_wait)) {}
+    : fd_(fd), read_size_(ReadSize(fd, never_waits_)), before_wait_(std::move(before_wait)) {}
 
 bool LineReader::MayWait() const {
   if (never_waits_) return false;
@@ -72,10 +78,10 @@ bool LineReader::Fill() {
   // The room grows with the longest line, and is filled with zeros only
   // when it does, not before every read (the string's own capacity grows
   // by doubling; pages it has not written to yet take no memory).
-  if (buffer_.size() < size_ + kChunk) buffer_.resize(size_ + kChunk);
+  if (buffer_.size() < size_ + read_size_) buffer_.resize(size_ + read_size_);
   ssize_t got;
   do {
-    got = ::read(fd_, buffer_.data() + size_, kChunk);
+    got = ::read(fd_, buffer_.data() + size_, read_size_);
   } while (got < 0 && errno == EINTR);
   size_ += static_cast<std::size_t>(got > 0 ? got : 0);
   if (got <= 0) {

@@ -51,7 +51,8 @@ class LineReader {
   bool MayWait() const;
 
   int fd_;
-  bool never_waits_;  // a regular file
+  bool never_waits_ = false;  // a regular file
+  std::size_t read_size_;
   std::function<bool()> before_wait_;
   std::string_view Buffered() const { return std::string_view(buffer_.data(), size_); }
 

@@ -104,9 +104,13 @@ class Filter {
   }
 
  private:
-  // A unit holds this many lines (a multiple of the reseeding distance) or,
-  // with long lines, is converted here once it has this many bytes.
+  // A unit ends where the run reseeds: after kUnitLines lines, or earlier
+  // once it holds kUnitHandOverBytes, so that files of long lines (a
+  // paragraph to a line) are shared out too. A line that would make it
+  // larger than kUnitBytes is converted here, with the lines collected
+  // before it, up to the next place where the run reseeds.
   static constexpr std::uint64_t kUnitLines = 4 * ConversionRun::kLinesPerSeed;
+  static constexpr std::size_t kUnitHandOverBytes = std::size_t{1} << 18;
   static constexpr std::size_t kUnitBytes = std::size_t{1} << 20;
 
   // `number` is the line being read, for the caller's message.
@@ -184,12 +188,14 @@ class Filter {
     }
     if (here_) {
       if (!ConvertHere(prefix, line, ending, origin)) return;
-      if (++line_ % kUnitLines == 0 && use_pool_) FinishHere();
+      if (++line_ % ConversionRun::kLinesPerSeed == 0 && use_pool_) FinishHere();
       return;
     }
     if (unit_.empty()) unit_.first_line = line_;
     unit_.AddLine(prefix, line, ending, origin);
-    if (++line_ % kUnitLines == 0) {
+    ++line_;
+    if (line_ % kUnitLines == 0 ||
+        (line_ % ConversionRun::kLinesPerSeed == 0 && unit_.bytes >= kUnitHandOverBytes)) {
       if (!StartPool()) {
         ConvertUnitHere();  // and the rest of the run, here as well
         return;

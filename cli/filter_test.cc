@@ -96,24 +96,44 @@ std::string Joined(const std::vector<std::string>& lines, bool final_break) {
   return text;
 }
 
+// Each line `times` over, a paragraph to a line; the line too long for a
+// unit stays as it is.
+std::vector<std::string> Paragraphs(std::vector<std::string> lines, std::size_t times) {
+  for (std::string& line : lines) {
+    if (line.size() > (1 << 20)) continue;
+    const std::string once = line;
+    for (std::size_t i = 1; i < times; ++i) line += once;
+  }
+  return lines;
+}
+
+// Short lines, in units of 1,024, and lines of about 1 KB, handed out every
+// 256 or 512 lines; each with one line too long for a unit among them.
 TEST(FilterTest, EveryWorkerCountGivesTheOutputAndCountsOfOneRun) {
-  const std::vector<std::string> first = Lines(5000, 2100), second = Lines(700, 300);
-  std::string statistics;
-  std::string expected = OneRun(first, second, statistics);
-  const std::string a = WriteFile("first", "\xEF\xBB\xBF" + Joined(first, false));
-  const std::string b = WriteFile("second", Joined(second, true));
-  for (const unsigned workers : {1u, 2u, 4u}) {
-    SCOPED_TRACE(::testing::Message() << workers << " workers");
-    FilterOptions options;
-    options.seed = kSeed;
-    options.statistics = true;
-    options.workers = workers;
-    options.files = {a, b};
-    const Result run = RunToMemory(options);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.messages, statistics);
-    EXPECT_EQ(run.out.size(), expected.size());
-    EXPECT_TRUE(run.out == expected) << "the output differs from one run";
+  const struct {
+    std::size_t times, lines, long_line;
+  } shapes[] = {{1, 5000, 2100}, {24, 1500, 600}};
+  for (const auto& shape : shapes) {
+    const std::size_t times = shape.times;
+    const std::vector<std::string> first = Paragraphs(Lines(shape.lines, shape.long_line), times);
+    const std::vector<std::string> second = Paragraphs(Lines(700, 300), times);
+    std::string statistics;
+    std::string expected = OneRun(first, second, statistics);
+    const std::string a = WriteFile("first", "\xEF\xBB\xBF" + Joined(first, false));
+    const std::string b = WriteFile("second", Joined(second, true));
+    for (const unsigned workers : {1u, 2u, 4u}) {
+      SCOPED_TRACE(::testing::Message() << workers << " workers, each line " << times << " times");
+      FilterOptions options;
+      options.seed = kSeed;
+      options.statistics = true;
+      options.workers = workers;
+      options.files = {a, b};
+      const Result run = RunToMemory(options);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.messages, statistics);
+      EXPECT_EQ(run.out.size(), expected.size());
+      EXPECT_TRUE(run.out == expected) << "the output differs from one run";
+    }
   }
 }
 
@@ -140,8 +160,7 @@ TEST(FilterTest, ABadLineAfterManyUnitsEndsTheRunAfterTheLinesBeforeIt) {
     const Result run = RunToMemory(options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.messages, "zarnovel-cli: " + file + ": Zeile " + std::to_string(kBad + 1) +
-                                ", Byte-Offset " + std::to_string(offset) +
-                                ": ungültiges UTF-8\n");
+                                ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8\n");
     EXPECT_TRUE(run.out == expected) << "not exactly the lines before the bad one";
   }
 }

@@ -120,57 +120,34 @@ bool Differ(const A& a, const B& b) {
   return difference != 0;
 }
 
-// Decodes `bytes` into both `out` and `copy`, each of at least bytes.size()
-// code points, and returns the number of code points. REQUIRES: valid UTF-8.
-std::size_t DecodeValidUtf8(std::string_view bytes, char32_t* out, char32_t* copy) {
+// Decodes `bytes` into both `out` and `copy`, each at least bytes.size()
+// long, one Char per character: code points, or, when every character lies
+// below U+0100, bytes that are their code points. Returns the number of
+// characters. REQUIRES: valid UTF-8.
+template <typename Char>
+std::size_t DecodeValidUtf8(std::string_view bytes, Char* out, Char* copy) {
   std::size_t length = 0;
   for (std::size_t at = 0; at < bytes.size(); ++length) {
     UChar32 c;
     U8_NEXT_UNSAFE(bytes, at, c);
-    out[length] = copy[length] = static_cast<char32_t>(c);
+    out[length] = copy[length] = static_cast<Char>(c);
   }
   return length;
 }
 
 // Writes the UTF-8 form of `text` over `out`. REQUIRES: it takes exactly
 // out.size() bytes.
-void EncodeValidUtf8(std::u32string_view text, std::span<char> out) {
+template <typename Char>
+void EncodeValidUtf8(std::basic_string_view<Char> text, std::span<char> out) {
   std::size_t at = 0;
-  for (const char32_t c : text) U8_APPEND_UNSAFE(out, at, c);
-}
-
-// Decodes `bytes`, whose characters all lie below U+0100, into one byte per
-// character in both `out` and `copy`, and returns the number of characters.
-// REQUIRES: valid UTF-8, each buffer at least bytes.size() long.
-std::size_t DecodeLatin1(std::string_view bytes, char* out, char* copy) {
-  std::size_t length = 0;
-  for (std::size_t at = 0; at < bytes.size(); ++length) {
-    auto c = static_cast<unsigned char>(bytes[at++]);
-    if (c >= 0x80) c = static_cast<unsigned char>((c << 6) | (bytes[at++] & 0x3F));
-    out[length] = copy[length] = static_cast<char>(c);
-  }
-  return length;
-}
-
-// Writes the UTF-8 form of `text`, one byte per character below U+0100,
-// over `out`. REQUIRES: it takes exactly out.size() bytes.
-void EncodeLatin1(std::string_view text, std::span<char> out) {
-  std::size_t at = 0;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      out[at++] = c;
-    } else {
-      out[at++] = static_cast<char>(0xC0 | (code >> 6));
-      out[at++] = static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (const Char c : text) U8_APPEND_UNSAFE(out, at, CodePoint(c));
 }
 
 std::u32string AsciiToU32(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The letters of one mode, and what is done with the runs of them. Tokens
-// come as code points or, when they are ASCII, as bytes.
+// come as code points or, when all their characters lie below U+0100, as
+// one byte per character.
 class Scrambler {
  public:
   Scrambler(bool with_exceptions, ShuffleState& state)
@@ -288,37 +265,23 @@ class Scrambler {
   std::vector<std::size_t> order_;
 };
 
-// Converts a token of UTF-8 that is not ASCII on its code points, decoded
-// into `decoded` and `shuffled` (buffers kept by the caller), and encodes it
-// over `out` where it changed: a permutation of code points takes the same
-// number of bytes. Returns whether it changed. REQUIRES: valid UTF-8.
-bool ConvertAsCodePoints(Scrambler& scrambler, std::string_view token, std::span<char> out,
-                         std::u32string& decoded, std::u32string& shuffled) {
+// Converts a token of UTF-8 that is not ASCII on one Char per character
+// (code points, or bytes for a token below U+0100), decoded into `decoded`
+// and `shuffled` (buffers kept by the caller), and encodes it over `out`
+// where it changed: a permutation of characters takes the same number of
+// bytes. Returns whether it changed. REQUIRES: valid UTF-8.
+template <typename Char>
+bool ConvertDecoded(Scrambler& scrambler, std::string_view token, std::span<char> out,
+                    std::basic_string<Char>& decoded, std::basic_string<Char>& shuffled) {
   if (decoded.size() < token.size()) {
     decoded.resize(token.size());
     shuffled.resize(token.size());
   }
   const std::size_t length = DecodeValidUtf8(token, decoded.data(), shuffled.data());
-  const std::u32string_view before(decoded.data(), length);
-  const std::u32string_view after(shuffled.data(), length);
+  const std::basic_string_view<Char> before(decoded.data(), length);
+  const std::basic_string_view<Char> after(shuffled.data(), length);
   if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
   EncodeValidUtf8(after, out);
-  return true;
-}
-
-// The same for a token whose characters all lie below U+0100, converted on
-// one byte per character.
-bool ConvertAsLatin1(Scrambler& scrambler, std::string_view token, std::span<char> out,
-                     std::string& decoded, std::string& shuffled) {
-  if (decoded.size() < token.size()) {
-    decoded.resize(token.size());
-    shuffled.resize(token.size());
-  }
-  const std::size_t length = DecodeLatin1(token, decoded.data(), shuffled.data());
-  const std::string_view before(decoded.data(), length);
-  const std::string_view after(shuffled.data(), length);
-  if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
-  EncodeLatin1(after, out);
   return true;
 }
 
@@ -395,9 +358,9 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     } else if ((kinds & kNonAsciiByte) == 0) {
       Count(scrambler.Token(token, converted));
     } else if ((kinds & kWideLeadByte) == 0) {
-      Count(ConvertAsLatin1(scrambler, token, converted, latin1_token_, converted_latin1_token_));
+      Count(ConvertDecoded(scrambler, token, converted, latin1_token_, converted_latin1_token_));
     } else {
-      Count(ConvertAsCodePoints(scrambler, token, converted, token_, converted_token_));
+      Count(ConvertDecoded(scrambler, token, converted, token_, converted_token_));
     }
   }
   output.resize(put);

@@ -15,15 +15,6 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kSmallestChunk = 1 << 12;
 
-// How much one read asks for: a regular file smaller than a chunk is read
-// whole into room of its own size; anything else a chunk at a time.
-std::size_t ReadSize(int fd, bool& regular) {
-  struct stat info {};
-  regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (!regular || info.st_size < 0) return kChunk;
-  return std::clamp(static_cast<std::size_t>(info.st_size) + 1, kSmallestChunk, kChunk);
-}
-
 // The first LF or CR in `text` from `from` on, or npos: two searches by
 // memchr, which scans many bytes at a time, the second only up to the LF.
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
@@ -55,7 +46,15 @@ std::string_view EndingBytes(LineEnding ending) {
 }
 
 LineReader::LineReader(int fd, std::function<bool()> before_wait)
-    : fd_(fd), read_size_(ReadSize(fd, never_waits_)), before_wait_(std::move(before_wait)) {}
+    : fd_(fd), before_wait_(std::move(before_wait)) {
+  struct stat info {};
+  never_waits_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  // A regular file smaller than a chunk is read whole into room of its own
+  // size; anything else a chunk at a time.
+  read_size_ = never_waits_ && info.st_size >= 0
+                   ? std::clamp(static_cast<std::size_t>(info.st_size) + 1, kSmallestChunk, kChunk)
+                   : kChunk;
+}
 
 bool LineReader::MayWait() const {
   if (never_waits_) return false;

@@ -52,7 +52,7 @@ class LineReader {
 
   int fd_;
   bool never_waits_ = false;  // a regular file
-  std::size_t read_size_;
+  std::size_t read_size_;     // what one read asks for
   std::function<bool()> before_wait_;
   std::string_view Buffered() const { return std::string_view(buffer_.data(), size_); }
 

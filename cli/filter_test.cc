@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/test_support.h"
@@ -42,6 +43,16 @@ Result RunToMemory(const FilterOptions& options) {
   ::close(out);
   std::fclose(messages);
   return run;
+}
+
+// A seeded run over `files`, with statistics, on `workers`.
+FilterOptions Seeded(std::vector<std::string> files, unsigned workers) {
+  FilterOptions options;
+  options.seed = kSeed;
+  options.statistics = true;
+  options.workers = workers;
+  options.files = std::move(files);
+  return options;
 }
 
 // Lines of many units, one too long for a unit, some that are blank.
@@ -123,12 +134,7 @@ TEST(FilterTest, EveryWorkerCountGivesTheOutputAndCountsOfOneRun) {
     const std::string b = WriteFile("second", Joined(second, true));
     for (const unsigned workers : {1u, 2u, 4u}) {
       SCOPED_TRACE(::testing::Message() << workers << " workers, each line " << times << " times");
-      FilterOptions options;
-      options.seed = kSeed;
-      options.statistics = true;
-      options.workers = workers;
-      options.files = {a, b};
-      const Result run = RunToMemory(options);
+      const Result run = RunToMemory(Seeded({a, b}, workers));
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(run.messages, statistics);
       EXPECT_EQ(run.out.size(), expected.size());
@@ -152,12 +158,7 @@ TEST(FilterTest, ABadLineAfterManyUnitsEndsTheRunAfterTheLinesBeforeIt) {
   const std::size_t offset = text.find("Kaputt") + 7;
   for (const unsigned workers : {1u, 2u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
-    FilterOptions options;
-    options.seed = kSeed;
-    options.statistics = true;
-    options.workers = workers;
-    options.files = {file, file};
-    const Result run = RunToMemory(options);
+    const Result run = RunToMemory(Seeded({file, file}, workers));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.messages, "zarnovel-cli: " + file + ": Zeile " + std::to_string(kBad + 1) +
                                 ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8\n");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/german_text.h"
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/morpheme_split.h"
 #include "engine/nfc.h"

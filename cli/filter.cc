@@ -13,7 +13,7 @@
 #include "cli/line_reader.h"
 #include "cli/output.h"
 #include "cli/unit_pool.h"
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/random_source.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <system_error>
 
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 
 namespace zarnovel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/test_support.h"
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 
 namespace zarnovel {

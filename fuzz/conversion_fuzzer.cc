@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/conversion_oracle.h"
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/nfc.h"
 

@@ -1,5 +1,5 @@
-#ifndef ZARNOVEL_CLI_UTF8_H_
-#define ZARNOVEL_CLI_UTF8_H_
+#ifndef ZARNOVEL_TEXT_UTF8_NFC_H_
+#define ZARNOVEL_TEXT_UTF8_NFC_H_
 
 #include <cstddef>
 #include <optional>
@@ -40,4 +40,4 @@ class Utf8NfcLine {
 
 }  // namespace zarnovel
 
-#endif  // ZARNOVEL_CLI_UTF8_H_
+#endif  // ZARNOVEL_TEXT_UTF8_NFC_H_

@@ -1,4 +1,4 @@
-#include "cli/utf8.h"
+#include "text/utf8_nfc.h"
 
 #include <unicode/utf8.h>
 

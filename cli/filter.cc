@@ -64,20 +64,21 @@ class Filter {
   }
 
   Outcome ConvertFile(const std::string& file) {
-    names_.push_back(DisplayName(file));
-    const std::string& name = names_.back();
-    const InputFile input(file);
-    if (input.error() != 0) return Unreadable(name, input.error());
-    if (IsOutput(input.fd())) return Unreadable(name, "Eingabedatei ist Ausgabedatei");
-    const auto index = static_cast<std::uint32_t>(names_.size() - 1);
+    const auto index = static_cast<std::uint32_t>(names_.size());
     std::uint64_t number = 1;
     try {
+      names_.push_back(DisplayName(file));
+      const std::string& name = names_.back();
+      const InputFile input(file);
+      if (input.error() != 0) return Unreadable(name, input.error());
+      if (IsOutput(input.fd())) return Unreadable(name, "Eingabedatei ist Ausgabedatei");
       return ConvertLines(input.fd(), index, number);
     } catch (const std::bad_alloc&) {
       // Reading ran out of memory: what was handed on before is written.
       source_ = {};
       converted_ = {};
       Drain();
+      if (names_.size() == index) names_.push_back(DisplayName(file));
       ReportOutOfMemory({.file = index, .number = number});
       return Outcome::kStopped;
     }

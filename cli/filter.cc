@@ -239,6 +239,9 @@ class Filter {
         }
         pool_->Add(std::move(unit_));
         unit_ = Unit{};
+        // The pool takes no more once a unit lacked memory: its units are
+        // converted here now, rather than queued without bound.
+        if (pool_->out_of_memory()) DrainPool();
       }
     } catch (const std::bad_alloc&) {
       // No memory for another unit in flight: this thread converts the lines

@@ -340,7 +340,7 @@ class Filter {
     if (!pool_->out_of_memory()) return;
     pool_->StopWorkers();
     for (std::size_t i = 0; i < pool_->unwritten(); ++i) {
-      const Unit& unit = pool_->unwritten_unit(i);
+      const Unit unit = pool_->TakeUnwritten(i);  // freed once converted
       if (!ConvertUnit(unit, unit.first_line)) break;
       FinishHere();
     }

@@ -190,8 +190,9 @@ TEST(OutOfMemoryTest, ThePoolKeepsTheUnitsAfterOneWithoutMemory) {
         if (const long counted = Disarm(); n == 0) allocations = counted;
         out.Flush();
         short_of_memory = pool.out_of_memory();
+        if (short_of_memory) pool.StopWorkers();
         if (pool.unwritten() > 0) {
-          const std::size_t first = static_cast<std::size_t>(pool.unwritten_unit(0).first_line /
+          const std::size_t first = static_cast<std::size_t>(pool.TakeUnwritten(0).first_line /
                                                              ConversionRun::kLinesPerSeed);
           rest = convert(first);
         }

@@ -66,6 +66,7 @@ void UnitPool::StopWorkers() {
   work_.notify_all();
   for (auto& thread : threads_) thread.join();
   threads_.clear();
+  for (Slot& slot : slots_) slot.output = std::string();
 }
 
 void UnitPool::Add(Unit&& unit) {

@@ -90,14 +90,16 @@ class UnitPool {
   // unit after it stay unwritten. May be read at any time, from any thread.
   bool out_of_memory() const { return out_of_memory_.load(std::memory_order_relaxed); }
 
-  // After Drain(), when out_of_memory(): ends the threads, so that their
-  // memory is free for converting the units left, which stay readable.
+  // After Drain(), when out_of_memory(): ends the threads and frees what
+  // they converted, so that the memory is free for converting the units
+  // left, which stay to be taken.
   void StopWorkers();
-  // After Drain(): the units not written, in order; none unless
+  // After StopWorkers(): the units not written, in order; none unless
   // out_of_memory(). Units end where the run reseeds, so each can be
-  // converted by a run of its own from its first_line.
+  // converted by a run of its own from its first_line. TakeUnwritten()
+  // hands one over, leaving an empty unit in its place.
   std::size_t unwritten() const { return slots_.size(); }
-  const Unit& unwritten_unit(std::size_t i) const { return slots_[i].unit; }
+  Unit TakeUnwritten(std::size_t i) { return std::move(slots_[i].unit); }
 
   // Whether a line was found that is not well-formed UTF-8; the units after
   // its unit are dropped. May be read at any time, from any thread.

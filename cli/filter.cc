@@ -101,6 +101,7 @@ class Filter {
   bool PrintStatistics() const {
     std::string line;
     AppendUtf8(SharedStatusLine(words_, unchanged_), line);
+    errno = 0;
     if (std::fprintf(messages_, "%s\n", line.c_str()) >= 0 && std::fflush(messages_) == 0) {
       return true;
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <new>
 #include <string_view>
@@ -13,9 +14,9 @@
 #include "cli/line_reader.h"
 #include "cli/output.h"
 #include "cli/unit_pool.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/random_source.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -52,7 +53,10 @@ class Filter {
         with_exceptions_(options.with_exceptions),
         seed_(options.seed ? *options.seed : RandomSource::ClockSeed()),
         workers_(options.workers),
+        stop_(streams.stop),
         out_(streams.output) {
+    struct stat output {};
+    if (::fstat(streams.output, &output) == 0 && S_ISREG(output.st_mode)) output_ = output;
     // The workers start with the first whole unit: a short input is
     // converted here without starting a thread.
     use_pool_ = workers_ > 1 && AllRegularFiles(options.files);
@@ -60,19 +64,22 @@ class Filter {
   }
 
   Outcome ConvertFile(const std::string& file) {
-    names_.push_back(DisplayName(file));
-    const std::string& name = names_.back();
-    const InputFile input(file);
-    if (input.error() != 0) return Unreadable(name, input.error());
-    std::uint64_t number = 0;
+    const auto index = static_cast<std::uint32_t>(names_.size());
+    std::uint64_t number = 1;
     try {
-      return ConvertLines(input.fd(), static_cast<std::uint32_t>(names_.size() - 1), number);
+      names_.push_back(DisplayName(file));
+      const std::string& name = names_.back();
+      const InputFile input(file);
+      if (input.error() != 0) return Unreadable(name, input.error());
+      if (IsOutput(input.fd())) return Unreadable(name, "Eingabedatei ist Ausgabedatei");
+      return ConvertLines(input.fd(), index, number);
     } catch (const std::bad_alloc&) {
+      // Reading ran out of memory: what was handed on before is written.
       source_ = {};
       converted_ = {};
       Drain();
-      Complain(messages_,
-               name + ": Zeile " + std::to_string(number) + ": zu wenig Arbeitsspeicher");
+      if (names_.size() == index) names_.push_back(DisplayName(file));
+      ReportOutOfMemory({.file = index, .number = number});
       return Outcome::kStopped;
     }
   }
@@ -82,25 +89,26 @@ class Filter {
   // error in write_error()).
   bool Finish() {
     Drain();
-    if (bad_line_reported_) return false;
+    if (failure_reported_) return false;
     if (here_) FinishHere();
-    if (pool_) {
-      words_ += pool_->words();
-      unchanged_ += pool_->unchanged();
-      if (pool_->out_of_memory()) {
-        Complain(messages_, "zu wenig Arbeitsspeicher");
-        return false;
-      }
-    }
+    if (pool_) ClosePool();
     return out_.error() == 0;
   }
 
   int write_error() const { return out_.error(); }
 
-  void PrintStatistics() const {
+  // Whether the count could be written; if not, says so where it can.
+  bool PrintStatistics() const {
     std::string line;
     AppendUtf8(SharedStatusLine(words_, unchanged_), line);
-    std::fprintf(messages_, "%s\n", line.c_str());
+    errno = 0;
+    if (std::fprintf(messages_, "%s\n", line.c_str()) >= 0 && std::fflush(messages_) == 0) {
+      return true;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(messages_);
+    Complain(messages_, "Zählung nicht geschrieben: " + ErrorText(error));
+    return false;
   }
 
  private:
@@ -151,10 +159,24 @@ class Filter {
   }
 
   Outcome Unreadable(const std::string& name, int error) {
+    return Unreadable(name, ErrorText(error));
+  }
+  Outcome Unreadable(const std::string& name, const std::string& why) {
     Drain();
-    if (bad_line_reported_) return Outcome::kStopped;  // an earlier file's line came first
-    Complain(messages_, name + ": " + ErrorText(error));
+    if (failure_reported_) return Outcome::kStopped;  // an earlier file's line came first
+    Complain(messages_, name + ": " + why);
     return Outcome::kUnreadable;
+  }
+
+  // Whether `fd` is the file the output goes to, with bytes that reading
+  // would reach: reading what is written would not end. An output emptied
+  // for the run (`f > f`) holds nothing to read.
+  bool IsOutput(int fd) const {
+    struct stat input {};
+    if (!output_ || ::fstat(fd, &input) != 0) return false;
+    if (input.st_dev != output_->st_dev || input.st_ino != output_->st_ino) return false;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at < 0 || at < input.st_size;
   }
 
   // Ends the run after a failure: writes what came before it and reports a
@@ -164,44 +186,70 @@ class Filter {
     return Outcome::kStopped;
   }
 
+  // Whether the run ends here: it failed, or a signal asks it to stop. A
+  // unit that the pool could not convert is no failure: it is converted here.
   bool Failed() const {
-    return out_.error() != 0 || bad_line_reported_ ||
-           (pool_ && (pool_->out_of_memory() || pool_->found_bad_line()));
+    return out_.error() != 0 || failure_reported_ || (pool_ && pool_->found_bad_line()) ||
+           (stop_ != nullptr && stop_->load(std::memory_order_relaxed));
   }
 
   // Says where the first line that is not UTF-8 is, once; the run ends there.
   void ReportBadLine(const LineOrigin& bad) {
-    if (bad_line_reported_) return;
-    bad_line_reported_ = true;
+    if (failure_reported_) return;
+    failure_reported_ = true;
     Complain(messages_, names_[bad.file] + ": Zeile " + std::to_string(bad.number) +
                             ", Byte-Offset " + std::to_string(bad.offset) + ": ungültiges UTF-8");
+  }
+
+  // Says which line could not be converted for lack of memory, once; the run
+  // ends before it, with every line before it written.
+  void ReportOutOfMemory(const LineOrigin& line) {
+    if (failure_reported_) return;
+    failure_reported_ = true;
+    Complain(messages_, names_[line.file] + ": Zeile " + std::to_string(line.number) +
+                            ": zu wenig Arbeitsspeicher");
   }
 
   // Hands a line as read on: to the pool, which checks and converts it, or
   // to be checked and converted here.
   void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
                const LineOrigin& origin) {
+    adding_ = origin;
     // A line that would make the unit too large is converted here, with the
     // lines collected before it, so that it is never copied.
     if (use_pool_ && !here_ && unit_.bytes + line.size() > kUnitBytes && !ConvertUnitHere()) {
       return;
     }
+    if (!use_pool_ && !here_ && !ConvertUnitHere()) return;  // the pool gave up
     if (here_) {
       if (!ConvertHere(prefix, line, ending, origin)) return;
       if (++line_ % ConversionRun::kLinesPerSeed == 0 && use_pool_) FinishHere();
       return;
     }
-    if (unit_.empty()) unit_.first_line = line_;
-    unit_.AddLine(prefix, line, ending, origin);
-    ++line_;
-    if (line_ % kUnitLines == 0 ||
-        (line_ % ConversionRun::kLinesPerSeed == 0 && unit_.bytes >= kUnitHandOverBytes)) {
-      if (!StartPool()) {
-        ConvertUnitHere();  // and the rest of the run, here as well
-        return;
+    bool added = false;
+    try {
+      if (unit_.empty()) unit_.first_line = line_;
+      unit_.AddLine(prefix, line, ending, origin);
+      added = true;
+      ++line_;
+      if (line_ % kUnitLines == 0 ||
+          (line_ % ConversionRun::kLinesPerSeed == 0 && unit_.bytes >= kUnitHandOverBytes)) {
+        if (!StartPool()) {
+          ConvertUnitHere();  // and the rest of the run, here as well
+          return;
+        }
+        pool_->Add(std::move(unit_));
+        unit_ = Unit{};
+        // The pool takes no more once a unit lacked memory: its units are
+        // converted here now, rather than queued without bound.
+        if (pool_->out_of_memory()) DrainPool();
       }
-      pool_->Add(std::move(unit_));
-      unit_ = Unit{};
+    } catch (const std::bad_alloc&) {
+      // No memory for another unit in flight: this thread converts the lines
+      // collected, and the pool goes on with fewer workers.
+      DrainPool();
+      ClosePool();
+      if (ConvertUnitHere() && !added) AddLine(prefix, line, ending, origin);
     }
   }
 
@@ -216,17 +264,37 @@ class Filter {
     return use_pool_;
   }
 
+  // Ends the pool, after Drain(), and goes on with half as many workers;
+  // with one, this thread converts the rest of the run.
+  void ClosePool() {
+    if (pool_) {
+      words_ += pool_->words();
+      unchanged_ += pool_->unchanged();
+      pool_.reset();
+    }
+    workers_ /= 2;
+    use_pool_ = use_pool_ && workers_ > 1;
+  }
+
   // Checks a line and converts it here; false, reported, if it is not UTF-8.
+  // False, reported, too if memory runs out: the line is not written.
   bool ConvertHere(std::uint8_t prefix, std::string_view line, LineEnding ending,
                    const LineOrigin& origin) {
-    if (const auto bad = source_.Take(line)) {
-      Drain();
-      LineOrigin at = origin;
-      at.offset += *bad;
-      ReportBadLine(at);
+    try {
+      if (const auto bad = source_.Take(line)) {
+        Drain();
+        LineOrigin at = origin;
+        at.offset += *bad;
+        ReportBadLine(at);
+        return false;
+      }
+      here_->ConvertLineUtf8(source_.text(), converted_);
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory(origin);
       return false;
     }
-    here_->ConvertLineUtf8(source_.text(), converted_);  // first, for it may run out of memory
+    // The output's buffer has room for a line's pieces: nothing is
+    // allocated from here on, so a line goes out whole or not at all.
     out_.Append(PrefixBytes(prefix));
     out_.Append(converted_);
     out_.EndLine(ending);
@@ -236,13 +304,24 @@ class Filter {
   // Converts the collected lines on this thread, after everything before
   // them is written, with a run that goes on here up to the unit's natural
   // end. Units end where the run reseeds, so an empty one starts at line_.
-  // False when a line, here or in the pool, is not UTF-8 (then reported).
+  // False when the run failed, here or in the pool (then reported).
   bool ConvertUnitHere() {
     Unit unit = std::move(unit_);
     unit_ = Unit{};
     DrainPool();
-    if (bad_line_reported_) return false;
-    here_.emplace(with_exceptions_, seed_, unit.empty() ? line_ : unit.first_line);
+    if (failure_reported_) return false;
+    return ConvertUnit(unit, unit.empty() ? line_ : unit.first_line);
+  }
+
+  // Converts a unit's lines with a run starting at `first_line`, which stays
+  // in here_. False, reported, when a line cannot be converted.
+  bool ConvertUnit(const Unit& unit, std::uint64_t first_line) {
+    try {
+      here_.emplace(with_exceptions_, seed_, first_line);
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory(unit.empty() ? adding_ : unit.origins.front());
+      return false;
+    }
     for (std::size_t i = 0; i < unit.size(); ++i) {
       if (!ConvertHere(unit.prefixes[i], unit.Line(i), unit.endings[i], unit.origins[i])) {
         return false;
@@ -252,11 +331,21 @@ class Filter {
   }
 
   // Waits until the pool has written every unit handed on, and reports the
-  // line that stopped it, if one did.
+  // line that stopped it, if one did. The units that it could not convert
+  // for lack of memory are converted here, and the run goes on with fewer
+  // workers: the output is the same.
   void DrainPool() {
     if (!pool_) return;
     pool_->Drain();
     if (const auto bad = pool_->bad_line()) ReportBadLine(*bad);
+    if (!pool_->out_of_memory()) return;
+    pool_->StopWorkers();
+    for (std::size_t i = 0; i < pool_->unwritten(); ++i) {
+      const Unit unit = pool_->TakeUnwritten(i);  // freed once converted
+      if (!ConvertUnit(unit, unit.first_line)) break;
+      FinishHere();
+    }
+    ClosePool();
   }
 
   void FinishHere() {
@@ -267,8 +356,9 @@ class Filter {
 
   // Writes out every line handed on so far. A unit cut short is finished on
   // this thread, which goes on with its run up to the unit's natural end.
+  // After a failure, nothing more is converted.
   void Drain() {
-    if (!unit_.empty()) ConvertUnitHere();
+    if (!unit_.empty() && !failure_reported_) ConvertUnitHere();
     DrainPool();
     out_.Flush();
   }
@@ -278,17 +368,20 @@ class Filter {
   std::uint64_t seed_;
   unsigned workers_;
   bool use_pool_ = false;  // lines go to the pool in units, unless converted here
+  const std::atomic<bool>* stop_;
+  std::optional<struct stat> output_;  // standard output, if a regular file
   Output out_;
   std::optional<UnitPool> pool_;
   Unit unit_;                          // lines collected for the pool
   std::optional<ConversionRun> here_;  // the run converting lines on this thread
   std::uint64_t line_ = 0;             // lines handed on so far
+  LineOrigin adding_;                  // the line being handed on
   std::uint64_t words_ = 0;            // counted by finished runs
   std::uint64_t unchanged_ = 0;
   Utf8NfcLine source_;
   std::string converted_;
   bool missing_break_ = false;
-  bool bad_line_reported_ = false;
+  bool failure_reported_ = false;   // a bad line, or a line without memory
   std::vector<std::string> names_;  // of the files so far, as messages name them
 };
 
@@ -297,8 +390,10 @@ class Filter {
 int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
   int status = 0;
   int write_error = 0;
+  bool started = false;
   try {
     Filter filter(options, streams);
+    started = true;
     bool stopped = false;
     for (const auto& file : options.files) {
       const Outcome outcome = filter.ConvertFile(file);
@@ -309,9 +404,13 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
     const bool finished = filter.Finish();
     write_error = filter.write_error();
     if (!finished) status = 1;
-    if (finished && !stopped && options.statistics) filter.PrintStatistics();
+    if (finished && !stopped && options.statistics && !filter.PrintStatistics()) status = 1;
   } catch (const std::bad_alloc&) {
-    Complain(streams.messages, "zu wenig Arbeitsspeicher");
+    // Before the first line, the message names it.
+    const bool first_line = !started && !options.files.empty();
+    Complain(streams.messages,
+             (first_line ? DisplayName(options.files.front()) + ": Zeile 1: " : "") +
+                 "zu wenig Arbeitsspeicher");
     return 1;
   }
   if (write_error != 0 && write_error != EPIPE) {

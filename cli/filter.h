@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -29,6 +30,9 @@ struct FilterOptions {
 struct FilterStreams {
   int output = STDOUT_FILENO;
   std::FILE* messages = stderr;
+  // Set, from a signal handler, when the run is to stop: the output then
+  // ends after the last whole line read, and nothing more is read.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Scrambles the files, in order, as one conversion run, writing one output
@@ -36,10 +40,17 @@ struct FilterStreams {
 // wait (a pipe, a terminal), what is converted so far is written out, so that
 // a line is answered as soon as it is complete. Problems are reported in
 // German, once each, on `messages`. Returns the exit status: 0, or 1 when
-//  - a file could not be opened or read (the others are still converted);
-//  - a file held invalid UTF-8, or a line did not fit into memory (the run
-//    stops there; the lines before it are written);
-//  - writing failed (the run stops; a closed pipe is not reported).
+//  - a file could not be opened or read, or is the regular file that the
+//    output goes to and holds bytes to read (the others are still
+//    converted);
+//  - a file held invalid UTF-8, or a line did not fit into memory even on
+//    this thread alone (the run stops there; exactly the lines before it are
+//    written, and the message names it);
+//  - writing failed (the run stops; a closed pipe is not reported);
+//  - the statistics asked for could not be written.
+// Where memory runs short for the workers, the run goes on with fewer, down
+// to this thread alone, with the same output. When `stop` is set, the run
+// ends at a line's end; the status then does not matter.
 // Every thread it starts has ended when it returns.
 int RunFilter(const FilterOptions& options, const FilterStreams& streams = {});
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/test_support.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel::testing {
 namespace {

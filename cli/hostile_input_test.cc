@@ -130,7 +130,14 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   huge_input(huge_fd);
   ::close(huge_fd);
 
-  const struct Case {
+  // Text in a file, for the workers, and the output of one worker without a
+  // limit on memory.
+  std::string sentences;
+  while (sentences.size() < 4'000'000) sentences += "Das Gehirn liest anders, und so weiter.\n";
+  const std::string text = WriteFile("text", sentences);
+  const Outcome one_worker = RunFiltered({"--seed=1", "--jobs=1", text}, Text(""));
+
+  struct Case {
     const char* name = "";
     std::vector<std::string> args = {};
     std::function<void(int)> input = Text("");
@@ -142,8 +149,10 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     std::uint64_t lines = 0;                        // and line count
     long max_kib = 0;                               // a bound on memory, 0 for none
     std::uint64_t read_limit = UINT64_MAX;
-    long address_kib = 0;  // a limit on the filter's address space, 0 for none
-  } cases[] = {
+    long address_kib = 0;      // a limit on the filter's address space, 0 for none
+    std::uint64_t digest = 0;  // of the whole output, where it is known
+  };
+  std::vector<Case> cases = {
       {.name = "invalid UTF-8 in the middle of a file",
        .args = {bad, good},
        .status = 1,
@@ -219,6 +228,15 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .head = "Wrot und so.\n",
        .read_limit = 13},
   };
+  // Where one worker fits, so do more, with the same output: they go on
+  // with fewer when memory runs short.
+  for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=4", "--jobs=8"}) {
+    cases.push_back({.name = jobs,
+                     .args = {"--seed=1", jobs, text},
+                     .bytes = one_worker.bytes,
+                     .address_kib = 50'000,
+                     .digest = one_worker.digest});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.address_kib > 0 && kSanitized) continue;  // the sanitizers need more address space
@@ -241,11 +259,103 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     if (c.lines > 0) {
       EXPECT_EQ(r.lines, c.lines);
     }
+    if (c.digest != 0) {
+      EXPECT_EQ(r.digest, c.digest) << "not the output of one worker";
+    }
     if (c.max_kib > 0 && !kSanitized) {
       EXPECT_LT(r.peak_kib, c.max_kib) << "KiB at peak";
     }
   }
   ::unlink(huge.c_str());
+  ::unlink(text.c_str());
+}
+
+// Reading the file that the output goes to would not end: such an input is
+// refused, unless the shell emptied it for the output.
+TEST(HostileInputTest, AnInputThatIsTheOutputIsRefused) {
+  const std::string good = WriteFile("good", "ja\n");
+  const struct {
+    const char* redirection;
+    int flags;
+    int status;
+    std::string err, file;  // the file afterwards
+  } cases[] = {
+      {">>", O_WRONLY | O_APPEND, 1, ": Eingabedatei ist Ausgabedatei\n", "Wort und so.\nja\n"},
+      {"1<>", O_RDWR, 1, ": Eingabedatei ist Ausgabedatei\n", "ja\nt und so.\n"},
+      {">", O_WRONLY | O_TRUNC, 0, "", "ja\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.redirection);
+    const std::string file = WriteFile("both", "Wort und so.\n");
+    const std::string err = TempPath("stderr");
+    const int out = ::open(file.c_str(), c.flags | O_CLOEXEC);
+    ASSERT_GE(out, 0);
+    const pid_t pid = SpawnCli({file, good}, {.out = out, .err_path = err});
+    ::close(out);
+    EXPECT_EQ(WaitCli(pid), c.status);
+    EXPECT_EQ(ReadFile(err), c.err.empty() ? "" : "zarnovel-cli: " + file + c.err);
+    EXPECT_EQ(ReadFile(file), c.file);
+  }
+}
+
+// Stopped by a signal, the filter ends its output at the end of a line and
+// then ends by that signal, at any point of a run.
+TEST(HostileInputTest, ASignalEndsTheOutputAfterAWholeLine) {
+  std::string sentences;
+  while (sentences.size() < (kSanitized ? 4 : 20) * kMiB) {
+    sentences += "Das Gehirn liest anders, und so weiter.\nWort\n";
+  }
+  const std::string text = WriteFile("text", sentences);
+  // Runs the filter, sends `signal` once `after` bytes have come, and
+  // returns the output.
+  const auto run = [&](std::vector<std::string> args, int signal, std::size_t after, int& status) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::string();
+    args.push_back(text);
+    const pid_t pid = SpawnCli(args, {.out = out[1], .err_path = TempPath("stderr")});
+    ::close(out[1]);
+    std::string output;
+    std::vector<char> buffer(1 << 16);
+    bool sent = signal == 0;
+    for (;;) {
+      if (!sent && output.size() >= after) sent = ::kill(pid, signal) == 0;
+      const ssize_t got = ::read(out[0], buffer.data(), sent ? buffer.size() : 4096);
+      if (got <= 0) break;
+      output.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    status = WaitCli(pid);
+    return output;
+  };
+  int status = -1;
+  const std::string full = run({"--seed=2", "--jobs=1"}, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  for (const char* jobs : {"--jobs=1", "--seed=2"}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      for (const std::size_t after : {std::size_t{0}, 100'000 + kMiB / 3, full.size() / 2}) {
+        SCOPED_TRACE(::testing::Message()
+                     << jobs << ", signal " << signal << " after " << after << " bytes");
+        const std::string out = run({"--seed=2", jobs}, signal, after, status);
+        EXPECT_EQ(status, 128 + signal);
+        EXPECT_TRUE(full.starts_with(out)) << "not the output up to there";
+        EXPECT_TRUE(out.empty() || out.back() == '\n') << "half a line, " << out.size() << " bytes";
+      }
+    }
+  }
+  ::unlink(text.c_str());
+}
+
+// A count asked for and lost is a failure; without one, a full standard
+// error does not matter.
+TEST(HostileInputTest, ACountThatCannotBeWrittenFailsTheRun) {
+  const std::string good = WriteFile("good", "ja\n");
+  const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (const auto& [args, status] :
+       {std::pair<std::vector<std::string>, int>{{"--statistik", good}, 1}, {{good}, 0}}) {
+    SCOPED_TRACE(args.front());
+    EXPECT_EQ(WaitCli(SpawnCli(args, {.out = out, .err_path = "/dev/full"})), status);
+  }
+  ::close(out);
 }
 
 // Regular files are converted on several threads, a pipe line by line; with

@@ -79,9 +79,12 @@ bool LineReader::Fill() {
   // by doubling; pages it has not written to yet take no memory).
   if (buffer_.size() < size_ + read_size_) buffer_.resize(size_ + read_size_);
   ssize_t got;
-  do {
-    got = ::read(fd_, buffer_.data() + size_, read_size_);
-  } while (got < 0 && errno == EINTR);
+  while ((got = ::read(fd_, buffer_.data() + size_, read_size_)) < 0 && errno == EINTR) {
+    if (before_wait_ && !before_wait_()) {  // the signal may have asked to stop
+      stopped_ = true;
+      return false;
+    }
+  }
   size_ += static_cast<std::size_t>(got > 0 ? got : 0);
   if (got <= 0) {
     at_end_ = true;

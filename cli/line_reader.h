@@ -26,8 +26,9 @@ std::string_view EndingBytes(LineEnding ending);
 class LineReader {
  public:
   // `before_wait`, if given, is called before every read that may wait for
-  // input, so that the caller can write out what it holds first; when it
-  // returns false, the input ends there (Next() returns false, error() 0).
+  // input, so that the caller can write out what it holds first, and after
+  // a read that a signal interrupted; when it returns false, the input ends
+  // there (Next() returns false, error() 0).
   explicit LineReader(int fd, std::function<bool()> before_wait = {});
 
   // Reads the next line, without its ending, into `line`, which stays valid
@@ -56,7 +57,7 @@ class LineReader {
   std::function<bool()> before_wait_;
   std::string_view Buffered() const { return std::string_view(buffer_.data(), size_); }
 
-  std::string buffer_;           // room for input, of which size_ bytes hold some
+  std::string buffer_;  // room for input, of which size_ bytes hold some
   std::size_t size_ = 0;
   std::size_t begin_ = 0;        // start of the current line in buffer_
   std::size_t scanned_ = 0;      // bytes after begin_ known to hold no line break

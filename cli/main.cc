@@ -15,6 +15,8 @@
 
 #include "cli/filter.h"
 #include "cli/input_file.h"
+#include "cli/signals.h"
+#include "cli/thread_memory.h"
 
 namespace {
 
@@ -167,5 +169,9 @@ int main(int argc, char** argv) {
   options.workers = jobs ? *jobs : UsableCores();
   options.files.assign(argv + optind, argv + argc);
   if (options.files.empty()) options.files.push_back("-");  // standard input
-  return zarnovel::RunFilter(options);
+  zarnovel::KeepThreadsSmall();
+  const auto& stop = zarnovel::CatchStopSignals();
+  const int status = zarnovel::RunFilter(options, {.stop = &stop});
+  if (const int signal = zarnovel::CaughtStopSignal()) return zarnovel::EndBySignal(signal);
+  return status;
 }

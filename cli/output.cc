@@ -6,7 +6,12 @@
 
 namespace zarnovel {
 
-Output::Output(int fd) : fd_(fd), line_buffered_(::isatty(fd) == 1) {}
+Output::Output(int fd) : fd_(fd), line_buffered_(::isatty(fd) == 1) {
+  // The buffer holds less than kFlushSize between calls, and a piece of
+  // less than that is added to it: it never grows, so that writing a line
+  // never runs out of memory half way.
+  buffer_.reserve(2 * kFlushSize);
+}
 
 void Output::Append(std::string_view bytes) {
   if (bytes.size() >= kFlushSize) {

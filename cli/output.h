@@ -24,6 +24,8 @@ class Output {
   // How much is buffered before it is written.
   static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
 
+  // Throws std::bad_alloc when its buffer cannot be had; after that, nothing
+  // it does allocates memory.
   explicit Output(int fd);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;

@@ -64,8 +64,8 @@ struct Spawn {
   long address_kib = 0;  // a limit on its address space (ulimit -v), 0 for none
 };
 
-// Starts zarnovel-cli with `args`, SIGPIPE at its default as in a shell.
-// Returns its pid, or -1.
+// Starts zarnovel-cli with `args`, SIGPIPE and the signals that stop it at
+// their defaults as in a shell. Returns its pid, or -1.
 inline pid_t SpawnCli(std::vector<std::string> args, const Spawn& how) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -80,10 +80,10 @@ inline pid_t SpawnCli(std::vector<std::string> args, const Spawn& how) {
                                    0600);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  sigset_t default_signals;
+  sigemptyset(&default_signals);
+  for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&default_signals, signal);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   args.insert(args.begin(), ZARNOVEL_CLI);
   if (how.address_kib > 0) {

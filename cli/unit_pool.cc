@@ -1,10 +1,11 @@
 #include "cli/unit_pool.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -45,26 +46,33 @@ std::string_view Unit::Line(std::size_t i) const {
 
 UnitPool::UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers)
     : with_exceptions_(with_exceptions), seed_(seed), out_(out) {
+  threads_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
     if (threads_.empty()) throw;
+  } catch (const std::bad_alloc&) {
+    if (threads_.empty()) throw;
   }
 }
 
-UnitPool::~UnitPool() {
+UnitPool::~UnitPool() { StopWorkers(); }
+
+void UnitPool::StopWorkers() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   work_.notify_all();
   for (auto& thread : threads_) thread.join();
+  threads_.clear();
+  for (Slot& slot : slots_) slot.output = std::string();
 }
 
 void UnitPool::Add(Unit&& unit) {
   std::unique_lock lock(mutex_);
   written_.wait(lock, [&] {
-    return slots_.empty() || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes;
+    return slots_.empty() || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes || out_of_memory();
   });
   const std::size_t bytes = unit.bytes;
   slots_.emplace_back();  // on bad_alloc, `unit` is left as it was
@@ -76,7 +84,9 @@ void UnitPool::Add(Unit&& unit) {
 
 void UnitPool::Drain() {
   std::unique_lock lock(mutex_);
-  written_.wait(lock, [&] { return slots_.empty(); });
+  written_.wait(lock, [&] {
+    return out_of_memory() ? std::ranges::all_of(slots_, &Slot::done) : slots_.empty();
+  });
 }
 
 void UnitPool::Convert(Slot& slot) const {
@@ -123,13 +133,20 @@ void UnitPool::Work() {
     lock.lock();
     slot.done = true;
     WriteInTurn(lock);
+    if (out_of_memory()) written_.notify_all();  // for Drain(), which waits for every slot
   }
 }
 
 void UnitPool::WriteInTurn(std::unique_lock<std::mutex>& lock) {
-  while (!writing_ && !slots_.empty() && slots_.front().done) {
+  while (!writing_ && !slots_.empty() && slots_.front().done && !out_of_memory()) {
     Slot& slot = slots_.front();
-    if (slot.converted && !out_of_memory() && !found_bad_line()) {
+    if (!slot.failed && !slot.converted) {
+      // Kept, with every unit after it, for the caller.
+      out_of_memory_.store(true, std::memory_order_relaxed);
+      written_.notify_all();
+      return;
+    }
+    if (slot.converted && !found_bad_line()) {
       writing_ = true;
       lock.unlock();
       out_.Put(slot.output);
@@ -143,8 +160,6 @@ void UnitPool::WriteInTurn(std::unique_lock<std::mutex>& lock) {
         bad_line_ = slot.bad_line;
         found_bad_line_.store(true, std::memory_order_relaxed);
       }
-    } else if (!slot.failed && !slot.converted) {
-      out_of_memory_.store(true, std::memory_order_relaxed);
     }
     in_flight_bytes_ -= slot.unit.bytes;
     slots_.pop_front();

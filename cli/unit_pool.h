@@ -56,14 +56,16 @@ struct Unit {
 
 // Converts units on worker threads and writes them to an Output in the order
 // in which they were added; output and counts are those of one run over all
-// their lines. After a failure (a write error in the Output, or a unit that
-// could not be converted for lack of memory, or a line that is not UTF-8)
-// the units still queued are dropped unwritten; of the unit with the bad
-// line, the lines before it are written.
+// their lines. After a write error in the Output, or a line that is not
+// UTF-8, the units still queued are dropped unwritten; of the unit with the
+// bad line, the lines before it are written. A unit that cannot be converted
+// for lack of memory stops the writing there: it and the units after it are
+// kept, unwritten, for the caller to convert instead.
 class UnitPool {
  public:
-  // Starts up to `workers` threads; fewer when the system refuses more.
-  // REQUIRES: workers >= 1. Throws std::system_error when none can start.
+  // Starts up to `workers` threads; fewer when the system refuses more or
+  // memory runs short. REQUIRES: workers >= 1. Throws std::system_error or
+  // std::bad_alloc when none can start.
   UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers);
   // Writes or drops what is queued, then joins the threads.
   ~UnitPool();
@@ -77,15 +79,27 @@ class UnitPool {
   // until Drain() returns.
   void Add(Unit&& unit);
 
-  // Waits until every unit added is written (or dropped).
+  // Waits until every unit added is written (or dropped), or, after a unit
+  // ran out of memory, until every unit is done with.
   void Drain();
 
   // After Drain(): the counts of the units written.
   std::uint64_t words() const { return words_; }
   std::uint64_t unchanged() const { return unchanged_; }
   // Whether a unit could not be converted for lack of memory; it and every
-  // unit after it are dropped. May be read at any time, from any thread.
+  // unit after it stay unwritten. May be read at any time, from any thread.
   bool out_of_memory() const { return out_of_memory_.load(std::memory_order_relaxed); }
+
+  // After Drain(), when out_of_memory(): ends the threads and frees what
+  // they converted, so that the memory is free for converting the units
+  // left, which stay to be taken.
+  void StopWorkers();
+  // After StopWorkers(): the units not written, in order; none unless
+  // out_of_memory(). Units end where the run reseeds, so each can be
+  // converted by a run of its own from its first_line. TakeUnwritten()
+  // hands one over, leaving an empty unit in its place.
+  std::size_t unwritten() const { return slots_.size(); }
+  Unit TakeUnwritten(std::size_t i) { return std::move(slots_[i].unit); }
 
   // Whether a line was found that is not well-formed UTF-8; the units after
   // its unit are dropped. May be read at any time, from any thread.
@@ -101,9 +115,9 @@ class UnitPool {
     std::uint64_t words = 0;
     std::uint64_t unchanged = 0;
     std::optional<LineOrigin> bad_line;  // the lines before it are in `output`
-    bool failed = false;     // dropped, for the run had failed before it was taken
-    bool converted = false;  // not failed and not out of memory
-    bool done = false;       // ready to be written or dropped
+    bool failed = false;                 // dropped, for the run had failed before it was taken
+    bool converted = false;              // not failed and not out of memory
+    bool done = false;                   // ready to be written or dropped
   };
 
   void Work();

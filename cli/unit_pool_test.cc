@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/test_support.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 namespace {

@@ -85,6 +85,9 @@ echo "500,000 -> 1,000,000 mark pairs ${storm2_s} s -> ${storm4_s} s   ratio $(r
 peak=$(peak_mb $cli "$big")
 line_peak=$(peak_mb $cli "$data/line-50mb.txt")
 echo "peak memory, 100 MB text      ${peak} MB (goal below 32: $(verdict "$peak" 31.99))"
+for jobs in 1 2 4 8 64; do
+  echo "  with --jobs $jobs               $(peak_mb $cli --jobs $jobs "$big") MB"
+done
 line_mb=$(stat -c %s "$data/line-50mb.txt" | awk '{printf "%.2f", $1 / 1048576}')
 times_line=$(ratio "$line_peak" "$line_mb")
 echo "peak memory, 50 MB line       ${line_peak} MB   ${times_line} times the line (goal 3: $(verdict "$times_line" 3))"

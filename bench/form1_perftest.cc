@@ -29,6 +29,7 @@
 
 #include "bench/german_text.h"
 #include "ui/form1.h"
+#include "ui/window_layout.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ int Konvert() {
   zarnovel::TForm1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoDestination"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("outputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   const QString text = GermanText();
 
   std::vector<double> show_ms;
@@ -110,8 +111,8 @@ int Unbreakable(const std::vector<qsizetype>& sizes) {
   form.show();
   form.activateWindow();  // the command's key needs the active window
   if (!QTest::qWaitForWindowActive(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype bytes : sizes) {
     QGuiApplication::clipboard()->setText(QStringLiteral("wort,").repeated(bytes / 5));
     const double paste = MillisecondsUntilIdle(form, [&] {
@@ -133,8 +134,8 @@ int Storm(const std::vector<qsizetype>& sizes) {
   zarnovel::TForm1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype pairs : sizes) {
     source.setPlainText(QStringLiteral("Wort a") + QStringLiteral("\u0301\u0316").repeated(pairs) +
                         QStringLiteral("b Ende"));
@@ -172,7 +173,7 @@ int Startup(Window kind, int argc, char* argv[]) {
   std::unique_ptr<QWidget> window;
   if (kind != Window::Form) {
     window = std::make_unique<QWidget>();
-    window->setFixedSize(zarnovel::TForm1::kClientSize);
+    window->setFixedSize(zarnovel::kDesignedSize);
     if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
   } else {
     zarnovel::InstallGermanToolkitTexts(application);

@@ -13,9 +13,9 @@
 #include "cli/line_reader.h"
 #include "cli/output.h"
 #include "cli/unit_pool.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/random_source.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -174,7 +174,9 @@ class Filter {
     if (bad_line_reported_) return;
     bad_line_reported_ = true;
     Complain(messages_, names_[bad.file] + ": Zeile " + std::to_string(bad.number) +
-                            ", Byte-Offset " + std::to_string(bad.offset) + ": ungültiges UTF-8");
+                            ", Byte-Offset " + std::to_string(bad.offset) +
+                            ": ungültiges UTF-8 (ältere Texte sind oft Windows-1252; umwandeln "
+                            "mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > NEU)");
   }
 
   // Hands a line as read on: to the pool, which checks and converts it, or

@@ -4,28 +4,38 @@
 
 #include "ui/form1.h"
 
+#include <unistd.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -33,6 +43,7 @@
 #include <random>
 #include <utility>
 
+#include "text/file_message.h"
 #include "ui/x11_probe.h"
 
 using zarnovel::TForm1;
@@ -124,28 +135,27 @@ constexpr CommandCase CommandCases[] = {
      false},
     {"Hilfe, F1 in the input", "Hilfe", "F1", "inputArea", Cue::Input, "instructions", "kept",
      false},
-    {"Hilfe, F1 in the output", "Hilfe", "F1", "outputArea", Cue::Output, "instructions",
-     "kept", false},
-    {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept",
+    {"Hilfe, F1 in the output", "Hilfe", "F1", "outputArea", Cue::Output, "instructions", "kept",
      false},
+    {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept", false},
     {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::Output, "user", "empty", false},
     {"Einfügen", Paste, "click", "outputArea", Cue::Input, "clipboard", "kept", false},
     {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "inputArea", Cue::Input, "clipboard",
      "kept", false},
-    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "outputArea", Cue::Input,
-     "clipboard", "kept", false},
+    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "outputArea", Cue::Input, "clipboard",
+     "kept", false},
     {"Kopieren", Copy, "click", "inputArea", Cue::Output, "user", "kept", true},
     {"Kopieren, keys in the input", Copy, "Ctrl+Shift+c", "inputArea", Cue::Output, "user", "kept",
      true},
-    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "withoutExceptions", Cue::Output, "user", "kept",
-     true},
+    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "withoutExceptions", Cue::Output, "user",
+     "kept", true},
     {"Konvert", "Konvert", "click", "inputArea", Cue::Output, "user", "new", false},
     {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "inputArea", Cue::Output,
      "user", "new", false},
     {"Konvert, keypad Ctrl+Enter in the output", "Konvert", "Ctrl+KP_Enter", "outputArea",
      Cue::Output, "user", "new", false},
-    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "withoutExceptions", Cue::Output, "user",
-     "new", false},
+    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "withoutExceptions", Cue::Output,
+     "user", "new", false},
     {"Konvert, Return on the button", "Konvert", "Return", "konvertButton", Cue::Output, "user",
      "new", false},
     {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "konvertButton", Cue::Output,
@@ -265,6 +275,54 @@ class Form1Test : public QObject {
   }
 
   QTemporaryDir settingsFolder;  // the tests' own, never the user's settings
+  // Waits for a dialog of the window that is shown, by its objectName.
+  template <typename Dialog>
+  Dialog* WaitForDialog(const char* name) {
+    Dialog* found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          found = form->findChild<Dialog*>(QString::fromLatin1(name));
+          return found != nullptr && found->isVisible();
+        },
+        5000);
+    return shown ? found : nullptr;
+  }
+  // Types `path` into the file dialog and presses Return, or only Return
+  // when `path` is empty; waits until the dialog is gone.
+  void ChooseInDialog(const char* dialog_name, const QString& path) {
+    QPointer<QFileDialog> dialog = WaitForDialog<QFileDialog>(dialog_name);
+    QVERIFY2(dialog, dialog_name);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    if (!path.isEmpty()) {
+      // Set rather than typed: typing lets the completer step into each
+      // folder as its name completes.
+      name->setText(path);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
+  }
+  // The text of the window's message, which it then closes; empty if none.
+  QString TakeMessage() {
+    auto* box = form->findChild<QMessageBox*>(QStringLiteral("message"));
+    if (box == nullptr || !box->isVisible()) return {};
+    const QString text = box->text();
+    delete box;
+    return text;
+  }
+  void DropFile(QWidget& target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+  }
+  int TextSize(const QPlainTextEdit& area) { return area.font().pixelSize(); }
+  QString QuotedName(const QString& path) {
+    return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
+  }
+
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -357,8 +415,9 @@ class Form1Test : public QObject {
   }
 
   void everyControlHasAnAccessibleName() {
-    for (const char* name : {"konvertButton", "inputLabel", "outputLabel", "withExceptions", "withoutExceptions",
-                             "commandBar", "statusBar", "inputArea", "outputArea"}) {
+    for (const char* name :
+         {"konvertButton", "inputLabel", "outputLabel", "withExceptions", "withoutExceptions",
+          "commandBar", "statusBar", "inputArea", "outputArea"}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
           form->findChild<QWidget*>(QString::fromLatin1(name)));
       QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
@@ -512,8 +571,8 @@ class Form1Test : public QObject {
 
     constexpr int kPairs = 80'000;
     InputArea().setPlainText(QStringLiteral("Ein a") +
-                              QStringLiteral("\u0301\u0316").repeated(kPairs) +
-                              QStringLiteral("b Ohr"));
+                             QStringLiteral("\u0301\u0316").repeated(kPairs) +
+                             QStringLiteral("b Ohr"));
     Konvert();
     QCOMPARE(WholeText(OutputArea()),
              QStringLiteral("Ein \u00e1") + QString(kPairs, QChar(0x0316)) +
@@ -569,7 +628,8 @@ class Form1Test : public QObject {
     }
     if (outputAfter == "new") {
       QCOMPARE(Letters(destination), Letters(user));
-      QVERIFY2(StatusLine().text().startsWith(QStringLiteral("4 Wörter")), qPrintable(StatusLine().text()));
+      QVERIFY2(StatusLine().text().startsWith(QStringLiteral("4 Wörter")),
+               qPrintable(StatusLine().text()));
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), given.copied ? output : clipboard);
     QCOMPARE(CurrentCue(), given.cue_after);
@@ -778,6 +838,362 @@ class Form1Test : public QObject {
     QTest::keyClicks(&OutputArea(), QStringLiteral("abc"));
     QTest::keyClick(&OutputArea(), Qt::Key_Backspace);
     QCOMPARE(WholeText(OutputArea()), output);
+  }
+
+  // Every kind of file through the dialog (where the dialog offers it) and
+  // dropped on each area and on the window: the text it holds, or the
+  // message that names it, and then the input as it was.
+  void opensTextFilesInTheirEncodingOrSaysWhyNot_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");      // the input after opening, if it opens
+    QTest::addColumn<QString>("problem");   // what the message says after the name
+    QTest::addColumn<QString>("encoding");  // the status bar's last panel
+    const QString none;
+    static constexpr char16_t kGreeting[] = u"Gr\u00fc\u00dfe \U0001F600\n\u201eja\u201c\n";
+    const QByteArray utf16(reinterpret_cast<const char*>(kGreeting), sizeof kGreeting - 2);
+    QByteArray utf16_be;
+    for (qsizetype i = 0; i < utf16.size(); i += 2) utf16_be.append(utf16[i + 1]).append(utf16[i]);
+    const QString greeting = QStringLiteral("Grüße \U0001F600\n„ja“\n");
+    QTest::newRow("UTF-8") << "utf8.txt"
+                           << QByteArray(
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e aus K\xC3\xB6ln\nZwei\n")
+                           << "Grüße aus Köln\nZwei\n"
+                           << none << "";
+    QTest::newRow("UTF-8 with a mark")
+        << "mark.txt" << QByteArray("\xEF\xBB\xBFK\xC3\xB6ln\n") << "Köln\n"
+        << none << "";
+    QTest::newRow("decomposed, into NFC")
+        << "nfd.txt" << QByteArray("Ko\xCC\x88ln") << "Köln" << none << "";
+    QTest::newRow("CRLF") << "crlf.txt" << QByteArray("eins\r\nzwei\r\n\r\n") << "eins\nzwei\n\n"
+                          << none << "";
+    QTest::newRow("CR") << "cr.txt" << QByteArray("eins\rzwei\r") << "eins\nzwei\n" << none << "";
+    QTest::newRow("Windows-1252") << "alt 1252.txt"
+                                  << QByteArray(
+                                         "Gr\xFC\xDF"
+                                         "e \x84"
+                                         "Anf\xFChrung\x93 \x80 \xE9\r\n")
+                                  << "Grüße „Anführung“ € é\n"
+                                  << none << " gelesen als Windows-1252";
+    QTest::newRow("UTF-16 LE") << "le.txt" << QByteArray("\xFF\xFE") + utf16 << greeting << none
+                               << "";
+    QTest::newRow("UTF-16 BE") << "be.txt" << QByteArray("\xFE\xFF") + utf16_be << greeting << none
+                               << "";
+    QTest::newRow("binary") << "bild.png" << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << none
+                            << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei "
+                               "wird nicht geöffnet"
+                            << "";
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << "einsam.txt"
+        << QByteArray(
+               "\xFF\xFE"
+               "a\0\x00\xD8"
+               "b\0",
+               8)
+        << none
+        << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei wird nicht geöffnet"
+        << "";
+    QTest::newRow("missing") << "fehlt.txt" << QByteArray() << none << "Datei nicht gefunden"
+                             << "";
+    QTest::newRow("directory") << "ordner" << QByteArray() << none << "ist ein Verzeichnis"
+                               << "";
+  }
+  void opensTextFilesInTheirEncodingOrSaysWhyNot() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QFETCH(QString, encoding);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    if (file == "ordner") {
+      QVERIFY(QDir(folder.path()).mkdir(file));
+    } else if (file != "fehlt.txt") {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+    }
+    const bool regular = QFileInfo(path).isFile();
+    const QString before = QStringLiteral("vorher getippt");
+    QWidget* const targets[] = {nullptr, InputArea().viewport(), OutputArea().viewport(),
+                                form.get()};
+    for (QWidget* target : targets) {
+      if (target == nullptr && !regular) continue;  // the dialog offers no such file
+      const QString how = target == nullptr ? "dialog" : target->objectName();
+      TypeSource(before);
+      SetCue(Cue::Output);
+      if (target == nullptr) {
+        // The dialog takes the keyboard before the keys are released.
+        QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+o")));
+        ChooseInDialog("openDialog", path);
+      } else {
+        DropFile(*target, path);
+      }
+      const QString message = TakeMessage();
+      if (problem.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(how + ": " + message));
+        QCOMPARE(WholeText(InputArea()), text);
+        QCOMPARE(Control<QLabel>("fileStatus").text(), encoding);
+        QCOMPARE(CurrentCue(), Cue::Input);
+        QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(WholeText(InputArea()), before);
+      } else {
+        QCOMPARE(message, QuotedName(path) + ": " + problem);
+        QCOMPARE(WholeText(InputArea()), before);
+      }
+    }
+  }
+
+  // Larger files are left to the filter, and the input stays.
+  void aFileOverFiftyMegabytesPointsToTheFilter() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gross.txt"));
+    QFile big(path);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(50 * 1024 * 1024 + 1));
+    big.close();
+    DropFile(*InputArea().viewport(), path);
+    const QString message = TakeMessage();
+    QVERIFY2(message.startsWith(QuotedName(path) + ": größer als 50 MB") &&
+                 message.contains("zarnovel-cli"),
+             qPrintable(message));
+    QCOMPARE(WholeText(InputArea()), ReadInstructionsFile());
+  }
+
+  // Saving proposes the opened file's name and folder and writes the output
+  // exactly, with the opened file's line endings; with no file opened, LF.
+  void savesTheOutputExactly_data() {
+    QTest::addColumn<QByteArray>("opened");  // empty: nothing opened, the text typed
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("typed") << QByteArray() << QByteArray("\n");
+    QTest::newRow("opened with LF") << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n");
+    QTest::newRow("opened with CRLF")
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n");
+    QTest::newRow("opened with CR") << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r");
+  }
+  void savesTheOutputExactly() {
+    QFETCH(QByteArray, opened);
+    QFETCH(QByteArray, ending);
+    QTemporaryDir folder;
+    QString proposed;
+    if (opened.isEmpty()) {
+      InputArea().setPlainText(QStringLiteral("Ein Haus\nund mehr"));
+      QVERIFY(QDir::setCurrent(folder.path()));
+      proposed = folder.filePath(QStringLiteral("vertauscht.txt"));
+    } else {
+      QFile file(folder.filePath(QStringLiteral("brief.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(opened);
+      file.close();
+      DropFile(*InputArea().viewport(), file.fileName());
+      proposed = folder.filePath(QStringLiteral("brief-vertauscht.txt"));
+    }
+    Konvert();
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    auto* dialog = WaitForDialog<QFileDialog>("saveDialog");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedFiles(), QStringList{proposed});
+    ChooseInDialog("saveDialog", QString());
+    QCOMPARE(TakeMessage(), QString());
+    QFile saved(proposed);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), WholeText(OutputArea()).toUtf8().replace("\n", ending));
+  }
+
+  void savingAnEmptyOutputSaysThereIsNothing() {
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    QVERIFY(WaitForDialog<QMessageBox>("message"));
+    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu speichern."));
+    QVERIFY(!form->findChild<QFileDialog*>());
+  }
+
+  // On a full disk the old file stays byte for byte and the output stays in
+  // the window. The disk is a small tmpfs, which only root may mount.
+  void savingOnAFullDiskKeepsTheOldFile() {
+    if (geteuid() != 0) QSKIP("mounting a small tmpfs needs root");
+    QTemporaryDir folder;
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder.path()}) != 0) {
+      QSKIP("cannot mount a tmpfs here");
+    }
+    auto unmount =
+        qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {folder.path()}); });
+    const QString path = folder.filePath(QStringLiteral("alt.txt"));
+    const QByteArray old = QByteArray("Der alte Text bleibt.\n").repeated(400);
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(old), old.size());
+    }
+    InputArea().setPlainText(QStringLiteral("Ein langer Satz mit vielen Worten.\n").repeated(4000));
+    Konvert();
+    const QString output = WholeText(OutputArea());
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    // Qt's dialog asks whether to replace the file, in a loop of its own.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [] {
+      if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question->button(QMessageBox::Yes)->click();
+      }
+    });
+    answer.start(50);
+    ChooseInDialog("saveDialog", path);
+    answer.stop();
+    QVERIFY(WaitForDialog<QMessageBox>("message"));
+    QCOMPARE(TakeMessage(),
+             QuotedName(path) + ": kein Platz mehr auf dem Gerät; nichts gespeichert");
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"alt.txt"});
+    QCOMPARE(WholeText(OutputArea()), output);
+  }
+
+  // The keys and Ctrl+wheel in either area change both areas together,
+  // within 10 to 40 pixels, and the size and the window's place are kept
+  // for the next start.
+  void textSizeChangesBothAreasAndIsKept_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("size");
+    QTest::newRow("Ctrl++") << "Ctrl+plus" << 3 << 18;
+    QTest::newRow("Ctrl+= as Ctrl++ without Shift") << "Ctrl+equal" << 2 << 17;
+    QTest::newRow("keypad Ctrl++") << "Ctrl+KP_Add" << 1 << 16;
+    QTest::newRow("Ctrl+-") << "Ctrl+minus" << 2 << 13;
+    QTest::newRow("not below 10") << "Ctrl+minus" << 9 << 10;
+    QTest::newRow("not above 40") << "Ctrl+plus" << 30 << 40;
+    QTest::newRow("wheel up in the input") << "wheel input" << 4 << 19;
+    QTest::newRow("wheel down in the output") << "wheel output" << -3 << 12;
+    QTest::newRow("Ctrl+0 after Ctrl++") << "Ctrl+plus Ctrl+0" << 3 << 15;
+  }
+  void textSizeChangesBothAreasAndIsKept() {
+    QFETCH(QString, how);
+    QFETCH(int, times);
+    QFETCH(int, size);
+    QCOMPARE(TextSize(InputArea()), 15);
+    if (how.startsWith("wheel")) {
+      QPlainTextEdit& area = how.endsWith("input") ? InputArea() : OutputArea();
+      for (int i = 0; i < qAbs(times); ++i) {
+        QWheelEvent wheel(QPointF(20, 20), area.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, times > 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area.viewport(), &wheel);
+      }
+    } else {
+      const QStringList keys = how.split(u' ');
+      for (int i = 0; i < times; ++i) PressThroughX(keys.first());
+      if (keys.size() > 1) PressThroughX(keys.last());
+    }
+    QCOMPARE(TextSize(InputArea()), size);
+    QCOMPARE(TextSize(OutputArea()), size);
+
+    const QRect place(100, 80, 1000, 800);
+    form->setGeometry(place);
+    QTRY_COMPARE(form->geometry(), place);
+    form.reset();
+    StartWindow();
+    QCOMPARE(TextSize(InputArea()), size);
+    QCOMPARE(TextSize(OutputArea()), size);
+    QCOMPARE(form->geometry(), place);
+  }
+
+  // A kept place that no longer fits the screen is not used.
+  void aKeptPlaceOffTheScreenIsNotRestored() {
+    form->setGeometry(QRect(2000, 1500, 901, 692));
+    form.reset();
+    StartWindow();
+    QCOMPARE(form->size(), QSize(901, 692));
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+  }
+
+  // Larger, the two frames take the room, half of the height each; the bar's
+  // sections fill its width; the controls between and below the frames move
+  // with them, and the space beside the modes stays free.
+  void aLargerWindowGivesTheAreasTheRoom() {
+    const QSize designed(901, 692);
+    const QSize larger(1201, 992);
+    const QRect input_before = Control<QWidget>("inputArea").geometry();
+    const QRect output_before = Control<QWidget>("outputArea").geometry();
+    form->resize(larger);
+    QTRY_COMPARE(form->size(), larger);
+    const QSize grown = larger - designed;
+    QCOMPARE(Control<QWidget>("inputArea").size(),
+             input_before.size() + QSize(grown.width(), grown.height() / 2));
+    QCOMPARE(Control<QWidget>("outputArea").size(),
+             output_before.size() + QSize(grown.width(), grown.height() / 2));
+    const auto& bar = Control<QHeaderView>("commandBar");
+    QCOMPARE(bar.width(), larger.width());
+    QVERIFY(qAbs(bar.length() - 900 * larger.width() / 901) <= 1);  // 900 of 901 as designed
+    const QRect input = Control<QWidget>("inputFrame").geometry();
+    const QRect output = Control<QWidget>("outputFrame").geometry();
+    const QRect konvert = Control<QWidget>("konvertButton").geometry();
+    QVERIFY(konvert.top() > input.bottom() && konvert.bottom() < output.top());
+    // The button's centre keeps its share of the frames' width, 404 of 880.
+    QVERIFY(qAbs(konvert.center().x() - input.left() - 404 * input.width() / 880) <= 1);
+    for (const char* below :
+         {"withExceptions", "withoutExceptions", "settingsSpace", "statusLine"}) {
+      QVERIFY2(Control<QWidget>(below).geometry().top() > output.bottom(), below);
+    }
+    QCOMPARE(Control<QWidget>("settingsSpace").geometry().left(),
+             Control<QWidget>("withExceptions").geometry().right() + 5);
+    QCOMPARE(Control<QWidget>("statusBar").geometry(),
+             QRect(0, larger.height() - 19, larger.width(), 19));
+    form->resize(designed);
+    QTRY_COMPARE(form->size(), designed);
+    QCOMPARE(Control<QWidget>("inputArea").geometry(), input_before);
+  }
+
+  // Wherever the screen is smaller than the window's designed size (twice
+  // the scale on 1280 by 1024, 1.5 times on 1920 by 1080), the window opens
+  // at the available size and every control is on the screen.
+  void everyControlIsOnTheScreen() {
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY(screen.contains(form->frameGeometry()));
+    QCOMPARE(form->size(), QSize(901, 692).boundedTo(screen.size()));
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->parentWidget() != form.get()) continue;
+      const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
+      QVERIFY2(screen.contains(on_screen), qPrintable(control->objectName()));
+    }
+  }
+
+  // The new commands are in the context menus of the bar and of both areas
+  // (beside Qt's own in the areas), and every tip names its key.
+  void commandsAreInTheContextMenusAndTipsNameTheirKeys() {
+    const QStringList commands = {"Text öffnen …", "Ausgabe speichern …", "Text größer",
+                                  "Text kleiner", "Normale Textgröße"};
+    for (QWidget* owner :
+         {static_cast<QWidget*>(&Control<QHeaderView>("commandBar")),
+          static_cast<QWidget*>(&InputArea()), static_cast<QWidget*>(&OutputArea())}) {
+      QStringList shown;
+      QTimer::singleShot(200, this, [&shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions()) shown << action->text();
+        menu->close();
+      });
+      QWidget* target = static_cast<QAbstractScrollArea*>(owner)->viewport();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 10),
+                              target->mapToGlobal(QPoint(30, 10)));
+      QApplication::sendEvent(target, &event);
+      for (const QString& command : commands) {
+        QVERIFY2(shown.contains(command), qPrintable(owner->objectName() + ": " + command));
+      }
+      if (owner != &Control<QHeaderView>("commandBar")) {
+        QVERIFY2(std::ranges::any_of(shown,
+                                     [](const QString& entry) {
+                                       return entry.startsWith(QStringLiteral("Alles auswählen"));
+                                     }),
+                 qPrintable(shown.join(", ")));
+      }
+    }
+    for (QAction* action : form->actions()) {
+      if (action->shortcut().isEmpty()) continue;
+      QVERIFY2(action->toolTip().endsWith(
+                   "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"),
+               qPrintable(action->toolTip()));
+    }
   }
 
   // Docks group the running window with its launcher by the class in

@@ -1,5 +1,7 @@
 #include "ui/window_layout.h"
 
+#include <algorithm>
+
 namespace zarnovel {
 namespace {
 
@@ -8,9 +10,16 @@ constexpr int kFrameWidth = 880;
 constexpr int kFrameHeight = 250;
 constexpr int kAreaMargin = 3;
 
-// A control of `width` whose centre stays at the share of the frames' width
-// where it is at the designed size.
+// A control whose centre stays at the share of the frames' width where it is
+// at the designed size, when the frames are wider. When they are narrower it
+// stays where it is designed, clear of the labels and the space beside the
+// modes on its left, and gives up width at its right rather than pass the
+// frames' right edge.
 QRect KeepShare(QRect designed, int frame_width) {
+  if (frame_width < kFrameWidth) {
+    const int right = std::min(designed.right(), kFrameLeft + frame_width - 1);
+    return QRect(designed.topLeft(), QPoint(right, designed.bottom()));
+  }
   const int designed_centre = designed.x() + designed.width() / 2 - kFrameLeft;
   const int centre = kFrameLeft + designed_centre * frame_width / kFrameWidth;
   return QRect(centre - designed.width() / 2, designed.y(), designed.width(), designed.height());

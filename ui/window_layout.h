@@ -32,7 +32,9 @@ struct WindowLayout {
 // and half of it in height each; the labels, the Konvert button, the modes
 // and the space beside them, and the status line keep their place relative
 // to the frames, the button and the status line at the same share of the
-// frames' width; the command bar and the status bar span the width.
+// frames' width where the window is wider (where it is narrower they keep
+// their designed place, and the status line gives up width at its right);
+// the command bar and the status bar span the width.
 WindowLayout LayOutWindow(QSize client);
 
 }  // namespace zarnovel

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -18,9 +19,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -57,8 +60,23 @@ constexpr std::array<StatusPanel, 3> FixedStatusPanels = {{
     {u" 12/2008", 50},
 }};
 
-// Shows, after half a second, how far reading a file has come.
+// Shows, after half a second, how far opening a file has come; a text of
+// this many characters takes about that long to show.
 constexpr int ProgressDelayMs = 500;
+constexpr qsizetype LongTextShownWithProgress = 6 * 1024 * 1024;
+
+// Shows `dialog` while the caller keeps the event loop waiting, for a
+// moment at most: until the window system has put it on the screen.
+void ShowAtOnce(QWidget& dialog) {
+  if (dialog.isVisible()) return;
+  dialog.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(dialog.windowHandle() && dialog.windowHandle()->isExposed()) && waited.elapsed() < 200) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  dialog.repaint();
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                   QColor color) {
@@ -483,16 +501,28 @@ void TForm1::ChooseFileToOpen() {
 }
 
 void TForm1::OpenFile(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore_cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   QProgressDialog progress(QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()), QString(),
                            0, 100, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(ProgressDelayMs);
-  progress.setValue(0);
-  const OpenedText opened = ReadTextFile(path, [&progress](int done) { progress.setValue(done); });
+  QElapsedTimer clock;
+  clock.start();
+  const OpenedText opened = ReadTextFile(path, [&](int done) {
+    if (clock.elapsed() >= ProgressDelayMs) ShowAtOnce(progress);
+    progress.setValue(done);
+  });
   if (!opened.message.isEmpty()) {
     progress.reset();
     ShowMessage(QStringLiteral("Text öffnen"), opened.message);
     return;
+  }
+  // Showing a long text takes most of the time and tells no progress: the
+  // window is up before it starts.
+  if (clock.elapsed() >= ProgressDelayMs || opened.text.size() >= LongTextShownWithProgress) {
+    ShowAtOnce(progress);
+    progress.setValue(90);
   }
   inputArea->ReplaceText(opened.text);
   progress.setValue(100);

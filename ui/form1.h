@@ -84,6 +84,8 @@ class TForm1 : public QWidget {
   TextArea* outputArea;
   QRadioButton* withExceptions;
   QRadioButton* withoutExceptions;
+  // Free room beside the modes for the conversion's settings: a control
+  // placed in it keeps its place beside the modes at any window size.
   QWidget* settingsSpace;
   QLabel* statusLine;
   QStatusBar* statusBar;

@@ -945,6 +945,22 @@ class Form1Test : public QObject {
     }
   }
 
+  // Dropped text that is not a file goes into the input where it is dropped.
+  void droppedTextIsInserted() {
+    InputArea().setPlainText(QStringLiteral("Ende"));
+    QMimeData data;
+    data.setText(QStringLiteral("Anfang "));
+    QWidget& target = *InputArea().viewport();
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &move);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    QCOMPARE(WholeText(InputArea()), QStringLiteral("Anfang Ende"));
+    QCOMPARE(TakeMessage(), QString());
+  }
+
   // Larger files are left to the filter, and the input stays.
   void aFileOverFiftyMegabytesPointsToTheFilter() {
     QTemporaryDir folder;

@@ -11,6 +11,8 @@
 //                                the input area with Einfügen aus
 //                                Zwischenablage until the window is idle, and
 //                                Konvert on it
+//   form1_perftest open FILE     opening FILE (Text öffnen) until the window is
+//                                idle, and Konvert on it
 // Times are printed in milliseconds; scripts/bench-window.sh compares them.
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 
 #include "bench/german_text.h"
 #include "ui/form1.h"
+#include "ui/window_layout.h"
 
 namespace {
 
@@ -50,9 +53,9 @@ int Konvert() {
   zarnovel::TForm1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoDestination"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("outputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   const QString text = GermanText();
 
   std::vector<double> show_ms;
@@ -105,13 +108,26 @@ double MillisecondsUntilIdle(QWidget& window, Action action) {
   return timer.nsecsElapsed() / 1e6;
 }
 
+int OpenAndKonvert(const QString& file) {
+  zarnovel::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
+  const double open = MillisecondsUntilIdle(form, [&] { form.OpenFile(file); });
+  if (source.document()->characterCount() < 2) return 1;  // the file did not open
+  const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+  std::printf("open_ms %.1f konvert_ms %.1f\n", open, konvert);
+  return 0;
+}
+
 int Unbreakable(const std::vector<qsizetype>& sizes) {
   zarnovel::TForm1 form;
   form.show();
   form.activateWindow();  // the command's key needs the active window
   if (!QTest::qWaitForWindowActive(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype bytes : sizes) {
     QGuiApplication::clipboard()->setText(QStringLiteral("wort,").repeated(bytes / 5));
     const double paste = MillisecondsUntilIdle(form, [&] {
@@ -133,8 +149,8 @@ int Storm(const std::vector<qsizetype>& sizes) {
   zarnovel::TForm1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSource"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("ButtonKonvert"));
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype pairs : sizes) {
     source.setPlainText(QStringLiteral("Wort a") + QStringLiteral("\u0301\u0316").repeated(pairs) +
                         QStringLiteral("b Ende"));
@@ -172,7 +188,7 @@ int Startup(Window kind, int argc, char* argv[]) {
   std::unique_ptr<QWidget> window;
   if (kind != Window::Form) {
     window = std::make_unique<QWidget>();
-    window->setFixedSize(zarnovel::TForm1::kClientSize);
+    window->setFixedSize(zarnovel::kDesignedSize);
     if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
   } else {
     zarnovel::InstallGermanToolkitTexts(application);
@@ -195,6 +211,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     return Konvert();
   }
+  if (mode == "open" && argc > 2) {
+    QApplication application(argc, argv);
+    return OpenAndKonvert(QString::fromLocal8Bit(argv[2]));
+  }
   if ((mode == "storm" || mode == "unbreakable") && argc > 2) {
     std::vector<qsizetype> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
@@ -203,6 +223,7 @@ int main(int argc, char* argv[]) {
   }
   std::fprintf(stderr,
                "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n"
+               "       form1_perftest open FILE\n"
                "       form1_perftest unbreakable BYTES...\n"
                "       form1_perftest storm PAIRS...\n");
   return 2;

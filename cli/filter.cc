@@ -198,7 +198,9 @@ class Filter {
     if (failure_reported_) return;
     failure_reported_ = true;
     Complain(messages_, names_[bad.file] + ": Zeile " + std::to_string(bad.number) +
-                            ", Byte-Offset " + std::to_string(bad.offset) + ": ungültiges UTF-8");
+                            ", Byte-Offset " + std::to_string(bad.offset) +
+                            ": ungültiges UTF-8 (ältere Texte sind oft Windows-1252; umwandeln "
+                            "mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > NEU)");
   }
 
   // Says which line could not be converted for lack of memory, once; the run

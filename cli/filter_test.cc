@@ -161,7 +161,10 @@ TEST(FilterTest, ABadLineAfterManyUnitsEndsTheRunAfterTheLinesBeforeIt) {
     const Result run = RunToMemory(Seeded({file, file}, workers));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.messages, "zarnovel-cli: " + file + ": Zeile " + std::to_string(kBad + 1) +
-                                ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8\n");
+                                ", Byte-Offset " + std::to_string(offset) +
+                                ": ungültiges UTF-8 (ältere Texte sind oft "
+                                "Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 "
+                                "DATEI > NEU)\n");
     EXPECT_TRUE(run.out == expected) << "not exactly the lines before the bad one";
   }
 }

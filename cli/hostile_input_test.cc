@@ -30,6 +30,10 @@ constexpr std::uint64_t kLongLineWords = kSanitized ? 1'000'000 : 10'000'000;  /
 // A word that needs more memory than the limit allows: read and converted
 // it takes about twice its size.
 constexpr long kLimitedAddressKib = 400'000;
+// How the message on a line that is not UTF-8 says to convert an old file.
+const std::string kWindows1252Hint =
+    " (ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > "
+    "NEU)";
 constexpr std::size_t kHugeWordBytes = 250 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
@@ -156,17 +160,20 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
       {.name = "invalid UTF-8 in the middle of a file",
        .args = {bad, good},
        .status = 1,
-       .err = "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 18: ungültiges UTF-8\n",
+       .err = "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 18: ungültiges UTF-8" +
+              kWindows1252Hint + "\n",
        .out = "Das ist gut.\n"},
       {.name = "invalid UTF-8 ends the run before a later missing file is tried",
        .args = {bad, missing, good},
        .status = 1,
-       .err = "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 18: ungültiges UTF-8\n",
+       .err = "zarnovel-cli: " + bad + ": Zeile 2, Byte-Offset 18: ungültiges UTF-8" +
+              kWindows1252Hint + "\n",
        .out = "Das ist gut.\n"},
       {.name = "invalid UTF-8 on standard input",
        .input = Text("ja\n\xC3"),
        .status = 1,
-       .err = "zarnovel-cli: Standardeingabe: Zeile 2, Byte-Offset 3: ungültiges UTF-8\n",
+       .err = "zarnovel-cli: Standardeingabe: Zeile 2, Byte-Offset 3: ungültiges UTF-8" +
+              kWindows1252Hint + "\n",
        .out = "ja\n"},
       {.name = "a NUL byte inside a line",
        .input = Text(std::string("a\0b und so\n", 11)),

@@ -4,24 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_message.h"
+
 namespace zarnovel {
 
 // The name under which an input appears in messages: "Standardeingabe" for
 // "-", otherwise the file name quoted as QuotedName() does.
 inline constexpr std::string_view kStandardInput = "-";
 std::string DisplayName(std::string_view file);
-
-// A file name as the shell would need it, left bare where that is safe:
-// quoted in '...' (or "..." around a lone apostrophe) when it holds blanks or
-// shell characters, with control characters and bytes that are not UTF-8
-// escaped as $'\n' or $'\033', so that a name cannot start a line of its own
-// or move the cursor in a message.
-std::string QuotedName(std::string_view name);
-
-// The German text for an errno value, as from open, read, fstat or write;
-// "Systemfehler Nr. N" for any other value. Never the system's own text,
-// which is English in the environments the filter runs in.
-std::string ErrorText(int error);
 
 // A named input, opened for reading; "-" is standard input, left open when
 // the object goes. A directory opens, but is reported as EISDIR.

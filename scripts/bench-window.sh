@@ -7,6 +7,8 @@
 #   400 KB, 1 MB and 20 MB: each step's time ratio against its size ratio
 #   shows whether the time grows linearly (goal for 1 MB: paste under 1 s,
 #   Konvert under 2 s);
+# - opening a 10 MB German text file (Text öffnen) until the window is idle,
+#   and Konvert on it;
 # - start-up to the first painted window, as the whole process and from
 #   main(), against a bare Qt window of the same size (goal: at most 1.2
 #   times), and against a bare window with one line of text.
@@ -18,6 +20,10 @@ ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
 
 measure() {
   local bench=build/bin/form1_perftest runs=15 times
+  # The window's settings of its own, so that no kept text size or window
+  # size of the user's changes what is measured.
+  XDG_CONFIG_HOME=$(mktemp -d)
+  export XDG_CONFIG_HOME
   $bench konvert
   $bench unbreakable 100000 200000 400000 1000000 20000000 | awk '{
     print
@@ -33,6 +39,8 @@ measure() {
     last = $3
   }'
   times=$(mktemp -d)
+  build/bin/make-german-text 10 >"$times/german.txt"
+  echo "10 MB file: $($bench open "$times/german.txt")"
   for _ in $(seq $runs); do
     for mode in form bare text; do
       local start end
@@ -50,7 +58,7 @@ measure() {
     echo "startup_${clock}_ms form $form bare $bare ratio $(ratio "$form" "$bare")" \
       "bare_with_text $text ratio $(ratio "$form" "$text")"
   done
-  rm -rf "$times"
+  rm -rf "$times" "$XDG_CONFIG_HOME"
 }
 
 if [ "${1:-}" = --inside ]; then

@@ -1,5 +1,6 @@
 #include "text/utf8_nfc.h"
 
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <bit>
@@ -94,6 +95,21 @@ std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string&
   DecodeValid(bytes, out);
   if (may_need_nfc) NormalizeNfc(out, piece);
   return std::nullopt;
+}
+
+void DecodeUtf16Nfc(std::u16string_view text, std::u32string& out) {
+  out.resize(text.size());  // never more code points than units
+  std::size_t length = 0;
+  bool may_need_nfc = false;
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    if (U_IS_SURROGATE(c)) c = 0xFFFD;
+    may_need_nfc = may_need_nfc || MayNeedNfc(static_cast<char32_t>(c));
+    out[length++] = static_cast<char32_t>(c);
+  }
+  out.resize(length);
+  if (may_need_nfc) NormalizeNfc(out);
 }
 
 }  // namespace zarnovel

@@ -20,6 +20,11 @@ namespace zarnovel {
 std::optional<std::size_t> DecodeUtf8Nfc(std::string_view bytes, std::u32string& out,
                                          std::size_t piece = kNfcPiece);
 
+// Decodes the UTF-16 of a text area into code points in NFC, as
+// DecodeUtf8Nfc does for UTF-8; a lone surrogate, which a text area may
+// hold, becomes U+FFFD. Replaces the contents of `out`; linear time.
+void DecodeUtf16Nfc(std::u16string_view text, std::u32string& out);
+
 // A line of UTF-8 checked and put into NFC for the engine's byte path.
 class Utf8NfcLine {
  public:

@@ -32,6 +32,25 @@ TEST(DecodeUtf8NfcTest, DecodesToNfcCodePoints) {
   }
 }
 
+TEST(DecodeUtf16NfcTest, DecodesPairsComposesAndReplacesLoneSurrogates) {
+  const struct {
+    std::u16string text;
+    std::u32string expected;
+  } cases[] = {
+      {u"", U""},
+      {u"Gr\u00fc\u00dfe", U"Grüße"},
+      {u"Ko\u0308ln", U"Köln"},
+      {u"\xD83D\xDE00!", U"\U0001F600!"},                 // a pair is one code point
+      {std::u16string{u'a', 0xD800, u'b'}, U"a\uFFFDb"},  // lone high surrogate
+      {std::u16string{0xDC00}, U"\uFFFD"},                // lone low surrogate
+  };
+  for (const auto& c : cases) {
+    std::u32string out = U"old";
+    DecodeUtf16Nfc(c.text, out);
+    EXPECT_EQ(out, c.expected) << c.text.size() << " units";
+  }
+}
+
 TEST(DecodeUtf8NfcTest, NormalisingInPiecesGivesTheSameAsTheWhole) {
   // Decomposed letters, a run of combining marks that must be reordered,
   // Hangul jamo that compose, and plain letters between them.

@@ -1,91 +1,43 @@
 #include "ui/form1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QShortcut>
-#include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
-#include <QTextCursor>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <array>
-#include <string>
-#include <vector>
 
-#include "engine/conversion.h"
-#include "engine/nfc.h"
+#include "ui/command_bar.h"
+#include "ui/commands.h"
+#include "ui/engine_bridge.h"
 #include "ui/instruction_text.h"
+#include "ui/look.h"
+#include "ui/text_area.h"
+#include "ui/window_layout.h"
+#include "ui/window_settings.h"
 
 namespace zarnovel {
 namespace {
-
-constexpr QColor Navy(0, 0, 128);
-constexpr QColor Silver(192, 192, 192);
-constexpr QColor Cream(255, 251, 240);
-constexpr QColor Lime(0, 255, 0);
-constexpr QColor Blue(0, 0, 255);
-constexpr QColor White(255, 255, 255);
-constexpr QColor Black(0, 0, 0);
-constexpr QColor Yellow(255, 255, 0);
-
-struct Section {
-  QStringView text;
-  int width;
-};
-
-// The commands of the bar, left to right; each is its section's index.
-enum Command { kBeenden, kHilfe, kEinfuegen, kKopieren, kLoeschenOben, kLoeschenUnten };
-
-constexpr std::array<Section, 6> Sections = {{
-    {u"Beenden", 120},
-    {u"Hilfe", 120},
-    {u"Einfügen aus Zwischenablage", 210},
-    {u"Kopieren in Zwischenablage", 210},
-    {u"Löschen oben", 120},
-    {u"Löschen unten", 120},
-}};
-
-// The keys of the bar's commands; the two that empty an area have none.
-QList<QKeySequence> CommandKeys(Command command) {
-  switch (command) {
-    case kBeenden:
-      return QKeySequence::keyBindings(QKeySequence::Quit);
-    case kHilfe:
-      return QKeySequence::keyBindings(QKeySequence::HelpContents);
-    case kEinfuegen:
-      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)};
-    case kKopieren:
-      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
-    case kLoeschenOben:
-    case kLoeschenUnten:
-      break;
-  }
-  return {};
-}
-
-// Konvert from anywhere in the window, the input area included, where Return
-// alone starts a new line. The keypad's Enter is Qt::Key_Enter.
-QList<QKeySequence> KonvertKeys() {
-  return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
-}
-
-// "Hilfe (F1)": the command and its first key as the user's keyboard names it.
-QString CommandToolTip(QStringView command, const QList<QKeySequence>& keys) {
-  return QStringLiteral("%1 (%2)").arg(command, keys.first().toString(QKeySequence::NativeText));
-}
 
 // The focused button or mode is framed in yellow on the navy around it, where
 // the style's own focus mark is too faint to see: a pixel off the control at
@@ -97,38 +49,33 @@ QRect FocusFrame(const QWidget& control) {
   return control.geometry().adjusted(-side, -above, side, above);
 }
 
-// The status bar's panels, left to right; a width of 0 takes the rest.
-constexpr std::array<Section, 4> StatusPanels = {{
+// The status bar's panels, left to right; the last takes the rest.
+struct StatusPanel {
+  QStringView text;
+  int width;
+};
+constexpr std::array<StatusPanel, 3> FixedStatusPanels = {{
     {u" Buchstabensalat", 122},
     {u" V 1.7a", 50},
     {u" 12/2008", 50},
-    {u"", 0},
 }};
 
-// The original fonts where they are installed, otherwise Liberation Sans and
-// Liberation Serif, which keep their metrics and so wrap text at nearly the
-// same places. The text areas skip kerning and ligatures, as classic Windows
-// text does; that also halves the time to wrap a long input into rows.
-QFont SansFont(int pixels, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
+// Shows, after half a second, how far opening a file has come; a text of
+// this many characters takes about that long to show.
+constexpr int ProgressDelayMs = 500;
+constexpr qsizetype LongTextShownWithProgress = 6 * 1024 * 1024;
 
-QFont SerifFont(int pixels) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-  font.setPixelSize(pixels);
-  font.setStyleStrategy(QFont::PreferNoShaping);
-  return font;
-}
-
-void SetColor(QWidget& widget, QPalette::ColorRole role, QColor color) {
-  QPalette palette = widget.palette();
-  palette.setColor(role, color);
-  widget.setPalette(palette);
+// Shows `dialog` while the caller keeps the event loop waiting, for a
+// moment at most: until the window system has put it on the screen.
+void ShowAtOnce(QWidget& dialog) {
+  if (dialog.isVisible()) return;
+  dialog.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(dialog.windowHandle() && dialog.windowHandle()->isExposed()) && waited.elapsed() < 200) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  dialog.repaint();
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
@@ -137,195 +84,29 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   label->setObjectName(QLatin1StringView(name));
   label->setFont(font);
   SetColor(*label, QPalette::WindowText, color);
+  label->adjustSize();
   return label;
 }
 
-QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text,
-                              QRect geometry) {
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QRadioButton(text, parent);
   button->setObjectName(QLatin1StringView(name));
   button->setFont(SansFont(11));
   SetColor(*button, QPalette::WindowText, Silver);
-  button->setGeometry(geometry);
   return button;
 }
 
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QLatin1StringView(name));
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setLineWidth(1);
-  panel->setAutoFillBackground(true);
-  panel->setGeometry(geometry);
-  return panel;
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QLatin1StringView(name));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(1);
+  frame->setAutoFillBackground(true);
+  return frame;
 }
 
-// A text area whose copies (Ctrl+C, the context menu, dragging) carry plain
-// text only, exactly as shown: Qt's own adds HTML and turns non-breaking
-// spaces into spaces.
-class PlainTextArea : public QPlainTextEdit {
- public:
-  using QPlainTextEdit::QPlainTextEdit;
-
- protected:
-  QMimeData* createMimeDataFromSelection() const override {
-    auto* data = new QMimeData;
-    data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
-    return data;
-  }
-};
-
-// Qt wraps a paragraph at word boundaries by measuring, on every row, the rest
-// of the run up to the next break opportunity before it breaks the run
-// anywhere: a run of n characters without one takes n * n / row steps, minutes
-// for a pasted megabyte. A run longer than this spans two rows even of the
-// narrowest letters, so Qt breaks it anywhere in any case; while an area holds
-// one, the whole area wraps anywhere, which takes one pass. The text is never
-// touched.
-constexpr int LongestRunWrappedAtWords = 500;
-
-bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
-  if (paragraph.length() <= LongestRunWrappedAtWords) return false;  // cheap, no copy
-  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph.text());
-  qsizetype previous = 0;
-  for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
-    if (at - previous > LongestRunWrappedAtWords) return true;
-    previous = at;
-  }
-  return false;
-}
-
-// Each paragraph keeps in its user state whether it holds such a run, so that
-// an edit scans only the paragraphs it touched.
-enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
-
-// Marks the paragraphs from `first` to `last` (to the end if `last` is not
-// valid); true if one of them holds a long run.
-bool MarkLongRuns(QTextBlock first, const QTextBlock& last) {
-  bool found = false;
-  for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    const bool here = HoldsLongUnbreakableRun(block);
-    block.setUserState(here ? kLongRun : kShortRunsOnly);
-    found = found || here;
-    if (block == last) break;
-  }
-  return found;
-}
-
-bool AnyMarkedLongRun(const QTextDocument& document) {
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block.userState() == kLongRun) return true;
-  }
-  return false;
-}
-
-// The document announces an edit before it lays the text out, so the wrap
-// mode is right before any row is made.
-void WrapAnywhereWhileRunsAreLong(QPlainTextEdit& area) {
-  QObject::connect(area.document(), &QTextDocument::contentsChange, &area,
-                   [&area](int from, int /*removed*/, int added) {
-                     const QTextDocument& document = *area.document();
-                     const bool wraps_anywhere = area.wordWrapMode() == QTextOption::WrapAnywhere;
-                     const bool long_run =
-                         MarkLongRuns(document.findBlock(from), document.findBlock(from + added)) ||
-                         (wraps_anywhere && AnyMarkedLongRun(document));
-                     if (long_run != wraps_anywhere) {
-                       area.setWordWrapMode(long_run ? QTextOption::WrapAnywhere
-                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
-                     }
-                   });
-}
-
-// Replaces the whole text of `area` as one edit, which Ctrl+Z undoes where the
-// area keeps its edits. Unlike setPlainText, which selects the new text
-// before the document announces it, nothing is laid out before the wrap mode
-// suits the new text.
-void ReplaceText(QPlainTextEdit& area, const QString& text) {
-  QTextCursor cursor(area.document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
-  cursor.movePosition(QTextCursor::Start);
-  area.setTextCursor(cursor);
-}
-
-QPlainTextEdit* MakeTextArea(QFrame* panel, const char* name, int height, QColor text_color,
-                             const QString& accessible_name) {
-  auto* area = new PlainTextArea(panel);
-  area->setObjectName(QLatin1StringView(name));
-  area->setGeometry(3, 3, 874, height);
-  area->setFont(SerifFont(15));
-  QPalette palette = area->palette();
-  palette.setColor(QPalette::Base, Cream);
-  palette.setColor(QPalette::Text, text_color);
-  area->setPalette(palette);
-  area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  WrapAnywhereWhileRunsAreLong(*area);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->setTabChangesFocus(true);
-  area->setAccessibleName(accessible_name);
-  return area;
-}
-
-// The code points of `text`, a lone surrogate as U+FFFD; and the lines as
-// UTF-16, each followed by a line break. Both in one pass over the text,
-// written in place, for the window converts a megabyte of it in one click.
-void DecodeUtf16(QStringView text, std::u32string& out) {
-  out.resize(static_cast<std::size_t>(text.size()));
-  std::size_t length = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i].unicode();
-    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out[length++] = QChar::surrogateToUcs4(unit, text[++i].unicode());
-    } else {
-      out[length++] = QChar::isSurrogate(unit) ? U'\uFFFD' : unit;
-    }
-  }
-  out.resize(length);
-}
-
-QString LinesAsUtf16(const std::vector<std::u32string>& lines) {
-  qsizetype length = 0;
-  for (const std::u32string& line : lines) {
-    length += std::ssize(line) + 1;
-    length += std::ranges::count_if(line, [](char32_t c) { return QChar::requiresSurrogates(c); });
-  }
-  QString text(length, Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const std::u32string& line : lines) {
-    for (const char32_t c : line) {
-      if (QChar::requiresSurrogates(c)) {
-        *out++ = QChar(QChar::highSurrogate(c));
-        *out++ = QChar(QChar::lowSurrogate(c));
-      } else {
-        *out++ = QChar(static_cast<char16_t>(c));
-      }
-    }
-    *out++ = u'\n';
-  }
-  return text;
-}
-
-// The paragraphs of `area`, each one line for the engine however many rows
-// it is wrapped over, so that no line break is added to the user's text. An
-// empty last paragraph after the final line break is not a line, so an empty
-// area has none. Each goes to the engine in NFC.
-std::vector<std::u32string> Paragraphs(const QPlainTextEdit& area) {
-  // The whole text at once, its paragraphs separated by U+2029, which no
-  // paragraph holds: one copy instead of one per paragraph.
-  const QString text = area.document()->toRawText();
-  std::vector<std::u32string> lines;
-  for (qsizetype begin = 0; begin < text.size();) {
-    qsizetype end = text.indexOf(QChar::ParagraphSeparator, begin);
-    if (end < 0) end = text.size();
-    DecodeUtf16(QStringView(text).sliced(begin, end - begin), lines.emplace_back());
-    NormalizeNfc(lines.back());
-    begin = end + 1;  // past the last break: the empty paragraph there is no line
-  }
-  return lines;
+QString WholeText(const TextArea& area) {
+  return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 }  // namespace
@@ -340,159 +121,203 @@ void InstallGermanToolkitTexts(QApplication& application) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("Form1"));
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png")));
-  setFixedSize(kClientSize);
-  PlaceOnScreen();
+  setAcceptDrops(true);
 
-  CreateCommandBar();
-  CreateTextAreas();
-  CreateKonvertButton();
-  CreateModeButtons();
-  CreateStatusBar();
+  CreateControls();
+  CreateActions();
   SetTabOrder();
-  CreateShortcuts();
   TrackFocusFrame();
-  FormCreate();
+  ApplySettings();
+  ShowInstructions();
+  inputArea->document()->clearUndoRedoStacks();
 }
 
-// Centred on the screen's available area; a window larger than that area
-// keeps its top-left corner, and with it the caption and the command bar, on
-// the area.
-void TForm1::PlaceOnScreen() {
-  const QScreen* display = screen();
-  if (display == nullptr) return;
-  const QRect area = display->availableGeometry();
-  const QPoint centred = area.center() - rect().center();
-  move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
-}
+TForm1::~TForm1() { SaveWindowSettings({textSize, geometry()}); }
 
-void TForm1::CreateCommandBar() {
-  HeaderControl1 = new QHeaderView(Qt::Horizontal, this);
-  HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
-  auto* commands = new QStandardItemModel(0, static_cast<int>(Sections.size()), HeaderControl1);
-  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
-    commands->setHeaderData(i, Qt::Horizontal, Sections[i].text.toString());
-    const QList<QKeySequence> keys = CommandKeys(static_cast<Command>(i));
-    if (!keys.isEmpty()) {
-      commands->setHeaderData(i, Qt::Horizontal, CommandToolTip(Sections[i].text, keys),
-                              Qt::ToolTipRole);
-    }
+// Every control, named by its role; ApplyLayout places them.
+void TForm1::CreateControls() {
+  commandBar = new CommandBar(this);
+  commandBar->setObjectName(QStringLiteral("commandBar"));
+  commandBar->setFont(SansFont(13));
+  commandBar->setAccessibleName(QStringLiteral("Befehle"));
+
+  // The two areas, each in a frame whose colour is the cue, and their labels.
+  inputLabel = MakeLabel(this, "inputLabel", QStringLiteral("Texteingabe:"), SansFont(19), Silver);
+  inputFrame = MakeFrame(this, "inputFrame");
+  inputArea =
+      new TextArea(inputFrame, QStringLiteral("inputArea"), QStringLiteral("Texteingabe"), Navy);
+  outputLabel =
+      MakeLabel(this, "outputLabel", QStringLiteral("Permutierter Text"), SansFont(19), Silver);
+  outputFrame = MakeFrame(this, "outputFrame");
+  outputArea = new TextArea(outputFrame, QStringLiteral("outputArea"),
+                            QStringLiteral("Permutierter Text"), Black);
+  outputArea->setReadOnly(true);
+  outputArea->setUndoRedoEnabled(false);  // nothing to undo; keeps no old output
+  outputArea->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  outputArea->setFocusPolicy(Qt::StrongFocus);
+  for (TextArea* area : {inputArea, outputArea}) {
+    area->installEventFilter(this);
+    connect(area, &TextArea::fileDropped, this, &TForm1::OpenFile);
+    connect(area, &TextArea::zoomRequested, this, &TForm1::ZoomBy);
   }
-  HeaderControl1->setModel(commands);
-  HeaderControl1->setGeometry(0, 0, kClientSize.width(), 32);
-  HeaderControl1->setFont(SansFont(13));
-  HeaderControl1->setDefaultAlignment(Qt::AlignCenter);
-  HeaderControl1->setSectionsClickable(true);
-  HeaderControl1->setSectionsMovable(false);
-  HeaderControl1->setHighlightSections(false);
-  HeaderControl1->setStretchLastSection(false);
-  HeaderControl1->setMinimumSectionSize(0);
-  HeaderControl1->setSectionResizeMode(QHeaderView::Fixed);
-  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
-    HeaderControl1->resizeSection(i, Sections[i].width);
-  }
-  HeaderControl1->setFocusPolicy(Qt::NoFocus);
-  HeaderControl1->setAccessibleName(QStringLiteral("Befehle"));
-  connect(HeaderControl1, &QHeaderView::sectionClicked, this, &TForm1::HeaderControl1SectionClick);
-}
 
-// The two areas, each in a panel whose colour is the cue, and their labels.
-void TForm1::CreateTextAreas() {
-  Label7 = MakeLabel(this, "Label7", QStringLiteral("Texteingabe:"), SansFont(19), Silver);
-  Label7->move(64, 34);
-  Label7->adjustSize();
+  konvertButton = new QPushButton(QStringLiteral("V         Konvert        V"), this);
+  konvertButton->setObjectName(QStringLiteral("konvertButton"));
+  konvertButton->setFont(SansFont(16, true));
+  konvertButton->setAutoDefault(false);
+  konvertButton->installEventFilter(this);
+  connect(konvertButton, &QPushButton::clicked, this, &TForm1::Konvert);
 
-  PanelSource = MakePanel(this, "PanelSource", QRect(8, 64, 880, 250));
-  MemoSource = MakeTextArea(PanelSource, "MemoSource", 243, Navy, QStringLiteral("Texteingabe"));
+  withExceptions = MakeRadioButton(this, "withExceptions", QStringLiteral("mit Ausnahmen"));
+  withoutExceptions = MakeRadioButton(this, "withoutExceptions", QStringLiteral("ohne Ausnahmen"));
+  withExceptions->setChecked(true);
+  settingsSpace = new QWidget(this);
+  settingsSpace->setObjectName(QStringLiteral("settingsSpace"));
 
-  Label8 = MakeLabel(this, "Label8", QStringLiteral("Permutierter Text"), SansFont(19), Silver);
-  Label8->move(64, 344);
-  Label8->adjustSize();
+  // The line that reports the last Konvert.
+  statusLine = MakeLabel(this, "statusLine", QString(), SansFont(11), White);
+  statusLine->setAlignment(Qt::AlignCenter);
+  statusLine->setAccessibleDescription(QStringLiteral("Statuszeile"));
 
-  PanelDestination = MakePanel(this, "PanelDestination", QRect(8, 376, 880, 250));
-  MemoDestination = MakeTextArea(PanelDestination, "MemoDestination", 244, Black,
-                                 QStringLiteral("Permutierter Text"));
-  MemoDestination->setReadOnly(true);
-  MemoDestination->setUndoRedoEnabled(false);  // nothing to undo; keeps no old output
-  MemoDestination->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                           Qt::TextSelectableByKeyboard);
-  MemoDestination->setFocusPolicy(Qt::StrongFocus);
-
-  MemoSource->installEventFilter(this);
-  MemoDestination->installEventFilter(this);
-}
-
-// The button and the status label that reports its last run.
-void TForm1::CreateKonvertButton() {
-  ButtonKonvert = new QPushButton(QStringLiteral("V         Konvert        V"), this);
-  ButtonKonvert->setObjectName(QStringLiteral("ButtonKonvert"));
-  ButtonKonvert->setGeometry(312, 328, 201, 33);
-  ButtonKonvert->setFont(SansFont(16, true));
-  ButtonKonvert->setAutoDefault(false);
-  ButtonKonvert->setToolTip(CommandToolTip(u"Konvert", KonvertKeys()));
-  ButtonKonvert->installEventFilter(this);
-  connect(ButtonKonvert, &QPushButton::clicked, this, &TForm1::ButtonKonvertClick);
-
-  Label1 = MakeLabel(this, "Label1", QString(), SansFont(11), White);
-  Label1->setGeometry(424, 640, 393, 13);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setAccessibleDescription(QStringLiteral("Statuszeile"));
-}
-
-void TForm1::CreateModeButtons() {
-  RBcontr =
-      MakeRadioButton(this, "RBcontr", QStringLiteral("mit Ausnahmen"), QRect(12, 628, 109, 17));
-  RBuncont =
-      MakeRadioButton(this, "RBuncont", QStringLiteral("ohne Ausnahmen"), QRect(12, 644, 109, 19));
-  RBcontr->setChecked(true);
-}
-
-void TForm1::CreateStatusBar() {
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setGeometry(0, kClientSize.height() - 19, kClientSize.width(), 19);
-  StatusBar1->setSizeGripEnabled(false);
-  StatusBar1->setAutoFillBackground(true);
-  StatusBar1->setPalette(QApplication::palette(StatusBar1));
-  StatusBar1->setFont(SansFont(11));
-  StatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
+  statusBar = new QStatusBar(this);
+  statusBar->setObjectName(QStringLiteral("statusBar"));
+  statusBar->setSizeGripEnabled(false);
+  statusBar->setAutoFillBackground(true);
+  statusBar->setPalette(QApplication::palette(statusBar));
+  statusBar->setFont(SansFont(11));
+  statusBar->setAccessibleName(QStringLiteral("Statusleiste"));
   // Placed by hand: the bar's own layout puts a margin before the first panel
   // and spacing between them.
   int x = 0;
-  for (const Section& panel : StatusPanels) {
-    auto* text = new QLabel(panel.text.toString(), StatusBar1);
-    const int width = panel.width > 0 ? panel.width : StatusBar1->width() - x;
-    text->setGeometry(x, 0, width, StatusBar1->height());
-    text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    text->setLineWidth(1);
+  auto add_panel = [this, &x](const QString& text, int width) {
+    auto* panel = new QLabel(text, statusBar);
+    panel->setGeometry(x, 0, width, 19);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
     x += width;
+    return panel;
+  };
+  for (const StatusPanel& panel : FixedStatusPanels) add_panel(panel.text.toString(), panel.width);
+  fileStatus = add_panel(QString(), kDesignedSize.width() - x);
+  fileStatus->setObjectName(QStringLiteral("fileStatus"));
+}
+
+// The window's commands, one row each: the bar's six, then those of the
+// context menus. Every key works anywhere in the window.
+void TForm1::CreateActions() {
+  using enum CommandPlace;
+  const QKeySequence ctrl_plus_equals(Qt::CTRL | Qt::Key_Equal);  // Ctrl++ without Shift
+  const Command commands[] = {
+      {QStringLiteral("Beenden"),
+       QKeySequence::keyBindings(QKeySequence::Quit),
+       {},
+       [this] { Quit(); },
+       kBar,
+       120},
+      {QStringLiteral("Hilfe"),
+       QKeySequence::keyBindings(QKeySequence::HelpContents),
+       {},
+       [this] { ShowInstructions(); },
+       kBar,
+       120},
+      {QStringLiteral("Einfügen aus Zwischenablage"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+       {},
+       [this] { PasteInput(); },
+       kBar,
+       210},
+      {QStringLiteral("Kopieren in Zwischenablage"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+       {},
+       [this] { CopyOutput(); },
+       kBar,
+       210},
+      {QStringLiteral("Löschen oben"), {}, {}, [this] { ClearInput(); }, kBar, 120},
+      {QStringLiteral("Löschen unten"), {}, {}, [this] { ClearOutput(); }, kBar, 120},
+      // Return alone starts a new line in the input; the keypad's Enter is
+      // Qt::Key_Enter.
+      {QStringLiteral("Konvert"),
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+       {},
+       [this] { konvertButton->click(); },
+       kMenus},
+      {QStringLiteral("Text öffnen …"), QKeySequence::keyBindings(QKeySequence::Open),
+       QStringLiteral("Eine Textdatei ins obere Feld laden"), [this] { ChooseFileToOpen(); },
+       kMenus},
+      {QStringLiteral("Ausgabe speichern …"),
+       {QKeySequence(Qt::CTRL | Qt::Key_S)},
+       QStringLiteral("Das untere Feld als Textdatei speichern"),
+       [this] { ChooseFileToSave(); },
+       kMenus},
+      {QStringLiteral("Text größer"),
+       QKeySequence::keyBindings(QKeySequence::ZoomIn) << ctrl_plus_equals,
+       {},
+       [this] { ZoomBy(1); },
+       kMenus},
+      {QStringLiteral("Text kleiner"),
+       QKeySequence::keyBindings(QKeySequence::ZoomOut),
+       {},
+       [this] { ZoomBy(-1); },
+       kMenus},
+      {QStringLiteral("Normale Textgröße"),
+       {QKeySequence(Qt::CTRL | Qt::Key_0)},
+       {},
+       [this] { ResetZoom(); },
+       kMenus},
+  };
+  QList<QAction*> bar;
+  QList<int> widths;
+  QList<QAction*> all;
+  for (const Command& command : commands) {
+    QAction* action = MakeAction(*this, command);
+    all << action;
+    if (command.place == kBar) {
+      bar << action;
+      widths << command.bar_width;
+    } else {
+      menuActions << action;
+    }
+    if (command.caption == u"Konvert") konvertButton->setToolTip(action->toolTip());
   }
+  commandBar->SetCommands(bar, widths, kDesignedSize.width(), all);
+  inputArea->SetMenuActions(menuActions);
+  outputArea->SetMenuActions(menuActions);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplyLayout();
+}
+
+void TForm1::ApplyLayout() {
+  const WindowLayout layout = LayOutWindow(size());
+  commandBar->setGeometry(layout.command_bar);
+  inputLabel->move(layout.input_label);
+  inputFrame->setGeometry(layout.input_frame);
+  inputArea->setGeometry(layout.input_area);
+  konvertButton->setGeometry(layout.konvert_button);
+  outputLabel->move(layout.output_label);
+  outputFrame->setGeometry(layout.output_frame);
+  outputArea->setGeometry(layout.output_area);
+  withExceptions->setGeometry(layout.with_exceptions);
+  withoutExceptions->setGeometry(layout.without_exceptions);
+  settingsSpace->setGeometry(layout.settings_space);
+  statusLine->setGeometry(layout.status_line);
+  statusBar->setGeometry(layout.status_bar);
+  fileStatus->resize(std::max(statusBar->width() - fileStatus->x(), 0), fileStatus->height());
 }
 
 // Tab visits the button, the selected mode, the output area and the input
 // area; the exclusive radio group lets Tab stop only at its checked button.
 void TForm1::SetTabOrder() {
-  setTabOrder(ButtonKonvert, RBcontr);
-  setTabOrder(RBcontr, RBuncont);
-  setTabOrder(RBuncont, MemoDestination);
-  setTabOrder(MemoDestination, MemoSource);
-}
-
-// Window-wide keys; each goes through the handler that a click runs.
-void TForm1::CreateShortcuts() {
-  auto* konvert = new QShortcut(this);
-  konvert->setKeys(KonvertKeys());
-  connect(konvert, &QShortcut::activated, ButtonKonvert, &QPushButton::click);
-  for (int i = 0; i < static_cast<int>(Sections.size()); ++i) {
-    const QList<QKeySequence> keys = CommandKeys(static_cast<Command>(i));
-    if (keys.isEmpty()) continue;
-    auto* command = new QShortcut(this);
-    command->setKeys(keys);
-    connect(command, &QShortcut::activated, this, [this, i] { HeaderControl1SectionClick(i); });
-  }
+  setTabOrder(konvertButton, withExceptions);
+  setTabOrder(withExceptions, withoutExceptions);
+  setTabOrder(withoutExceptions, outputArea);
+  setTabOrder(outputArea, inputArea);
 }
 
 // The frame is painted on the window's background, so the window repaints it
@@ -507,25 +332,38 @@ void TForm1::TrackFocusFrame() {
 
 bool TForm1::HasFocusFrame(const QWidget* control) const {
   return control != nullptr &&
-         (control == ButtonKonvert || control == RBcontr || control == RBuncont);
+         (control == konvertButton || control == withExceptions || control == withoutExceptions);
 }
 
-void TForm1::FormCreate() {
-  ShowInstructions();
-  MemoSource->document()->clearUndoRedoStacks();
-  FirstShow = true;
-}
+// The kept text size, and the kept size and place where they fit the
+// screen's available area. Otherwise the designed size, or the available
+// size where that is smaller, centred on the area.
+void TForm1::ApplySettings() {
+  const WindowSettings kept = LoadWindowSettings();
+  textSize = kept.text_size;
+  inputArea->SetTextSize(textSize);
+  outputArea->SetTextSize(textSize);
 
-void TForm1::FormShow() {
-  if (!FirstShow) return;
-  FirstShow = false;
-  MemoSource->setFocus();
-  SetInputCue();
+  const QScreen* display = screen();
+  const QRect available =
+      display != nullptr ? display->availableGeometry() : QRect(QPoint(0, 0), kDesignedSize);
+  setMinimumSize(kDesignedSize.boundedTo(available.size()));
+  if (kept.geometry && available.contains(*kept.geometry) &&
+      kept.geometry->width() >= minimumWidth() && kept.geometry->height() >= minimumHeight()) {
+    setGeometry(*kept.geometry);
+  } else {
+    resize(minimumSize());
+    move(available.center() - rect().center());
+  }
+  ApplyLayout();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  if (!firstShow) return;
+  firstShow = false;
+  inputArea->setFocus();
+  SetInputCue();
 }
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
@@ -543,11 +381,11 @@ void TForm1::paintEvent(QPaintEvent* /*event*/) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Return presses the focused Konvert button, as Space does; the button is
   // still not the window's default button.
-  if (watched == ButtonKonvert && event->type() == QEvent::KeyPress) {
+  if (watched == konvertButton && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      ButtonKonvert->click();
+      konvertButton->click();
       return true;
     }
   }
@@ -556,74 +394,50 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      if (watched == MemoSource) MemoSourceEnter();
-      if (watched == MemoDestination) MemoDestinationEnter();
+      if (watched == inputArea) SetInputCue();
+      if (watched == outputArea) SetOutputCue();
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::MemoSourceEnter() { SetInputCue(); }
+// A file dropped anywhere on the window opens; the areas take their own.
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
 
-void TForm1::MemoDestinationEnter() { SetOutputCue(); }
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(*event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFile(file);
+}
 
 void TForm1::SetInputCue() {
-  SetColor(*PanelSource, QPalette::Window, Lime);
-  SetColor(*PanelDestination, QPalette::Window, Blue);
+  SetColor(*inputFrame, QPalette::Window, Lime);
+  SetColor(*outputFrame, QPalette::Window, Blue);
 }
 
 void TForm1::SetOutputCue() {
-  SetColor(*PanelSource, QPalette::Window, Blue);
-  SetColor(*PanelDestination, QPalette::Window, Lime);
+  SetColor(*inputFrame, QPalette::Window, Blue);
+  SetColor(*outputFrame, QPalette::Window, Lime);
 }
 
-void TForm1::ButtonKonvertClick() {
-  Label1->clear();
-  Label1->repaint();
-
-  const ConversionResult result = RunConversion(Paragraphs(*MemoSource), RBcontr->isChecked());
-  const QString output = LinesAsUtf16(result.lines);
+void TForm1::Konvert() {
+  statusLine->clear();
+  statusLine->repaint();
+  const WindowConversion result =
+      ConvertDocument(*inputArea->document(), withExceptions->isChecked());
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.
-  MemoDestination->document()->clear();
-  ReplaceText(*MemoDestination, output);
-
-  if (result.WordCount == 0) return;
-  Label1->setText(
-      QString::fromStdU32String(SharedStatusLine(result.WordCount, result.UnchangedCount)));
+  outputArea->document()->clear();
+  outputArea->ReplaceText(result.text);
+  if (result.word_count == 0) return;
+  statusLine->setText(result.status);
   SetOutputCue();
 }
 
-// Each command is found by the clicked section's text, not by its position;
-// every comparison is made on every click.
-void TForm1::HeaderControl1SectionClick(int logical_index) {
-  const QString clicked =
-      HeaderControl1->model()->headerData(logical_index, Qt::Horizontal).toString();
-  if (clicked == Sections[kBeenden].text) {
-    QCoreApplication::quit();
-  }
-  if (clicked == Sections[kHilfe].text) {
-    ShowInstructions();
-  }
-  if (clicked == Sections[kLoeschenOben].text) {
-    ReplaceText(*MemoSource, QString());
-    SetInputCue();
-  }
-  if (clicked == Sections[kLoeschenUnten].text) {
-    MemoDestination->clear();
-    SetOutputCue();
-    Label1->clear();
-  }
-  if (clicked == Sections[kEinfuegen].text) {
-    ReplaceText(*MemoSource, QGuiApplication::clipboard()->text());
-    SetInputCue();
-  }
-  if (clicked == Sections[kKopieren].text) {
-    MemoDestination->selectAll();
-    MemoDestination->copy();  // nothing when the area is empty
-    SetOutputCue();
-  }
-}
+void TForm1::Quit() { QCoreApplication::quit(); }
 
 void TForm1::ShowInstructions() {
   QString text;
@@ -631,7 +445,120 @@ void TForm1::ShowInstructions() {
     text += line;
     text += u'\n';
   }
-  ReplaceText(*MemoSource, text);
+  inputArea->ReplaceText(text);
+}
+
+void TForm1::PasteInput() {
+  inputArea->ReplaceText(QGuiApplication::clipboard()->text());
+  SetInputCue();
+}
+
+void TForm1::CopyOutput() {
+  outputArea->selectAll();
+  outputArea->copy();  // nothing when the area is empty
+  SetOutputCue();
+}
+
+void TForm1::ClearInput() {
+  inputArea->ReplaceText(QString());
+  SetInputCue();
+}
+
+void TForm1::ClearOutput() {
+  outputArea->clear();
+  SetOutputCue();
+  statusLine->clear();
+}
+
+void TForm1::ZoomBy(int steps) {
+  textSize = std::clamp(textSize + steps, kSmallestTextSize, kLargestTextSize);
+  inputArea->SetTextSize(textSize);
+  outputArea->SetTextSize(textSize);
+}
+
+void TForm1::ResetZoom() { ZoomBy(kDefaultTextSize - textSize); }
+
+void TForm1::ShowMessage(const QString& title, const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("message"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void TForm1::ChooseFileToOpen() {
+  const QString folder =
+      openedFile.isEmpty() ? QDir::currentPath() : QFileInfo(openedFile).absolutePath();
+  auto* dialog = new QFileDialog(this, QStringLiteral("Text öffnen"), folder,
+                                 QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"));
+  dialog->setObjectName(QStringLiteral("openDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  connect(dialog, &QFileDialog::fileSelected, this, &TForm1::OpenFile);
+  dialog->open();
+}
+
+void TForm1::OpenFile(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore_cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  QProgressDialog progress(QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()), QString(),
+                           0, 100, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(ProgressDelayMs);
+  QElapsedTimer clock;
+  clock.start();
+  const OpenedText opened = ReadTextFile(path, [&](int done) {
+    if (clock.elapsed() >= ProgressDelayMs) ShowAtOnce(progress);
+    progress.setValue(done);
+  });
+  if (!opened.message.isEmpty()) {
+    progress.reset();
+    ShowMessage(QStringLiteral("Text öffnen"), opened.message);
+    return;
+  }
+  // Showing a long text takes most of the time and tells no progress: the
+  // window is up before it starts.
+  if (clock.elapsed() >= ProgressDelayMs || opened.text.size() >= LongTextShownWithProgress) {
+    ShowAtOnce(progress);
+    progress.setValue(90);
+  }
+  inputArea->ReplaceText(opened.text);
+  progress.setValue(100);
+  openedFile = path;
+  openedEnding = opened.ending;
+  fileStatus->setText(opened.encoding == TextEncoding::kWindows1252
+                          ? QStringLiteral(" gelesen als Windows-1252")
+                          : QString());
+  inputArea->setFocus(Qt::OtherFocusReason);
+  SetInputCue();
+}
+
+void TForm1::ChooseFileToSave() {
+  if (outputArea->document()->isEmpty()) {
+    ShowMessage(QStringLiteral("Ausgabe speichern"),
+                QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu speichern."));
+    return;
+  }
+  const QFileInfo opened(openedFile);
+  const QString proposed = openedFile.isEmpty()
+                               ? QDir::current().filePath(QStringLiteral("vertauscht.txt"))
+                               : opened.absoluteDir().filePath(opened.completeBaseName() +
+                                                               QStringLiteral("-vertauscht.txt"));
+  auto* dialog =
+      new QFileDialog(this, QStringLiteral("Ausgabe speichern"), QFileInfo(proposed).path(),
+                      QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"));
+  dialog->setObjectName(QStringLiteral("saveDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->selectFile(proposed);
+  connect(dialog, &QFileDialog::fileSelected, this, &TForm1::SaveOutput);
+  dialog->open();
+}
+
+void TForm1::SaveOutput(const QString& path) {
+  const QString failure = SaveTextFile(path, WholeText(*outputArea), openedEnding);
+  if (!failure.isEmpty()) ShowMessage(QStringLiteral("Ausgabe speichern"), failure);
 }
 
 }  // namespace zarnovel

@@ -1,80 +1,101 @@
 #ifndef ZARNOVEL_UI_FORM1_H_
 #define ZARNOVEL_UI_FORM1_H_
 
-#include <QSize>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
+#include "ui/text_file.h"
+
+class QAction;
 class QApplication;
 class QFrame;
-class QHeaderView;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
 
 namespace zarnovel {
 
-// Loads Qt's own German texts (context menus of the text areas and the like),
-// so that the toolkit speaks the same language as the window.
+class CommandBar;
+class TextArea;
+
+// Loads Qt's own German texts (context menus of the text areas, the file
+// dialogs and the like), so that the toolkit speaks the same language as the
+// window.
 void InstallGermanToolkitTexts(QApplication& application);
 
 // The program's one window: input area above, Konvert and the mode in the
-// middle, the scrambled text below, a bar of six commands across the top.
-// Every control carries its name as its objectName.
+// middle, the scrambled text below, a bar of commands across the top. Every
+// control carries its role as its objectName. It opens at its designed size,
+// or at the screen's available size where that is smaller, and grows.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // The client area, in pixels at 96 dpi; the window does not resize.
-  static constexpr QSize kClientSize{901, 692};
-
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;  // keeps the text size and the window's place
+
+  // Replaces the input by the text of `path`, as one edit that Ctrl+Z
+  // undoes; on failure says why and leaves the input as it was.
+  void OpenFile(const QString& path);
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
- private slots:
-  void ButtonKonvertClick();
-  void HeaderControl1SectionClick(int logical_index);
-
  private:
-  void CreateCommandBar();
-  void CreateTextAreas();
-  void CreateKonvertButton();
-  void CreateModeButtons();
-  void CreateStatusBar();
+  void CreateControls();
+  void CreateActions();
+  void ApplyLayout();
   void SetTabOrder();
-  void CreateShortcuts();
   void TrackFocusFrame();
-  void PlaceOnScreen();
-  bool HasFocusFrame(const QWidget* control) const;
-
-  void FormCreate();
-  void FormShow();
-  void MemoSourceEnter();
-  void MemoDestinationEnter();
+  void ApplySettings();
   void ShowInstructions();
 
+  void Konvert();
+  void Quit();
+  void PasteInput();
+  void CopyOutput();
+  void ClearInput();
+  void ClearOutput();
+  void ChooseFileToOpen();
+  void ChooseFileToSave();
+  void SaveOutput(const QString& path);
+  void ZoomBy(int steps);
+  void ResetZoom();
+
+  void ShowMessage(const QString& title, const QString& text);
   void SetInputCue();
   void SetOutputCue();
+  bool HasFocusFrame(const QWidget* control) const;
 
-  QPushButton* ButtonKonvert;
-  QLabel* Label1;
-  QLabel* Label7;
-  QLabel* Label8;
-  QRadioButton* RBcontr;
-  QRadioButton* RBuncont;
-  QHeaderView* HeaderControl1;
-  QStatusBar* StatusBar1;
-  QFrame* PanelDestination;
-  QPlainTextEdit* MemoDestination;
-  QFrame* PanelSource;
-  QPlainTextEdit* MemoSource;
+  CommandBar* commandBar;
+  QLabel* inputLabel;
+  QFrame* inputFrame;
+  TextArea* inputArea;
+  QPushButton* konvertButton;
+  QLabel* outputLabel;
+  QFrame* outputFrame;
+  TextArea* outputArea;
+  QRadioButton* withExceptions;
+  QRadioButton* withoutExceptions;
+  // Free room beside the modes for the conversion's settings: a control
+  // placed in it keeps its place beside the modes at any window size.
+  QWidget* settingsSpace;
+  QLabel* statusLine;
+  QStatusBar* statusBar;
+  QLabel* fileStatus;  // the status bar's last panel
+  QList<QAction*> menuActions;
 
-  bool FirstShow = false;
+  int textSize;
+  QString openedFile;  // empty while the input comes from no file
+  LineEnding openedEnding = LineEnding::kLf;
+  bool firstShow = true;
 };
 
 }  // namespace zarnovel

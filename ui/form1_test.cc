@@ -4,26 +4,38 @@
 
 #include "ui/form1.h"
 
+#include <unistd.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -31,6 +43,7 @@
 #include <random>
 #include <utility>
 
+#include "text/file_message.h"
 #include "ui/x11_probe.h"
 
 using zarnovel::TForm1;
@@ -117,38 +130,37 @@ struct CommandCase {
 constexpr char Paste[] = "Einfügen aus Zwischenablage";
 constexpr char Copy[] = "Kopieren in Zwischenablage";
 constexpr CommandCase CommandCases[] = {
-    {"Hilfe, input cue", "Hilfe", "click", "MemoSource", Cue::Input, "instructions", "kept", false},
-    {"Hilfe, output cue", "Hilfe", "click", "MemoDestination", Cue::Output, "instructions", "kept",
+    {"Hilfe, input cue", "Hilfe", "click", "inputArea", Cue::Input, "instructions", "kept", false},
+    {"Hilfe, output cue", "Hilfe", "click", "outputArea", Cue::Output, "instructions", "kept",
      false},
-    {"Hilfe, F1 in the input", "Hilfe", "F1", "MemoSource", Cue::Input, "instructions", "kept",
+    {"Hilfe, F1 in the input", "Hilfe", "F1", "inputArea", Cue::Input, "instructions", "kept",
      false},
-    {"Hilfe, F1 in the output", "Hilfe", "F1", "MemoDestination", Cue::Output, "instructions",
+    {"Hilfe, F1 in the output", "Hilfe", "F1", "outputArea", Cue::Output, "instructions", "kept",
+     false},
+    {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept", false},
+    {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::Output, "user", "empty", false},
+    {"Einfügen", Paste, "click", "outputArea", Cue::Input, "clipboard", "kept", false},
+    {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "inputArea", Cue::Input, "clipboard",
      "kept", false},
-    {"Löschen oben", "Löschen oben", "click", "MemoDestination", Cue::Input, "empty", "kept",
-     false},
-    {"Löschen unten", "Löschen unten", "click", "MemoSource", Cue::Output, "user", "empty", false},
-    {"Einfügen", Paste, "click", "MemoDestination", Cue::Input, "clipboard", "kept", false},
-    {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "MemoSource", Cue::Input, "clipboard",
+    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "outputArea", Cue::Input, "clipboard",
      "kept", false},
-    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "MemoDestination", Cue::Input,
-     "clipboard", "kept", false},
-    {"Kopieren", Copy, "click", "MemoSource", Cue::Output, "user", "kept", true},
-    {"Kopieren, keys in the input", Copy, "Ctrl+Shift+c", "MemoSource", Cue::Output, "user", "kept",
+    {"Kopieren", Copy, "click", "inputArea", Cue::Output, "user", "kept", true},
+    {"Kopieren, keys in the input", Copy, "Ctrl+Shift+c", "inputArea", Cue::Output, "user", "kept",
      true},
-    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "RBuncont", Cue::Output, "user", "kept",
-     true},
-    {"Konvert", "Konvert", "click", "MemoSource", Cue::Output, "user", "new", false},
-    {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "MemoSource", Cue::Output,
+    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "withoutExceptions", Cue::Output, "user",
+     "kept", true},
+    {"Konvert", "Konvert", "click", "inputArea", Cue::Output, "user", "new", false},
+    {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "inputArea", Cue::Output,
      "user", "new", false},
-    {"Konvert, keypad Ctrl+Enter in the output", "Konvert", "Ctrl+KP_Enter", "MemoDestination",
+    {"Konvert, keypad Ctrl+Enter in the output", "Konvert", "Ctrl+KP_Enter", "outputArea",
      Cue::Output, "user", "new", false},
-    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "RBuncont", Cue::Output, "user",
-     "new", false},
-    {"Konvert, Return on the button", "Konvert", "Return", "ButtonKonvert", Cue::Output, "user",
-     "new", false},
-    {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "ButtonKonvert", Cue::Output,
+    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "withoutExceptions", Cue::Output,
      "user", "new", false},
-    {"Konvert, Space on the button", "Konvert", "space", "ButtonKonvert", Cue::Output, "user",
+    {"Konvert, Return on the button", "Konvert", "Return", "konvertButton", Cue::Output, "user",
+     "new", false},
+    {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "konvertButton", Cue::Output,
+     "user", "new", false},
+    {"Konvert, Space on the button", "Konvert", "space", "konvertButton", Cue::Output, "user",
      "new", false},
 };
 // The contrast ratio of two colours as WCAG defines it, from 1 to 21.
@@ -190,12 +202,12 @@ class Form1Test : public QObject {
     if (control == nullptr) qFatal("no control %s", name);
     return *control;
   }
-  QPlainTextEdit& MemoSource() { return Control<QPlainTextEdit>("MemoSource"); }
-  QPlainTextEdit& MemoDestination() { return Control<QPlainTextEdit>("MemoDestination"); }
-  QLabel& Label1() { return Control<QLabel>("Label1"); }
+  QPlainTextEdit& InputArea() { return Control<QPlainTextEdit>("inputArea"); }
+  QPlainTextEdit& OutputArea() { return Control<QPlainTextEdit>("outputArea"); }
+  QLabel& StatusLine() { return Control<QLabel>("statusLine"); }
 
   void ClickSection(const QString& text) {
-    auto& header = Control<QHeaderView>("HeaderControl1");
+    auto& header = Control<QHeaderView>("commandBar");
     for (int i = 0; i < header.count(); ++i) {
       if (header.model()->headerData(i, Qt::Horizontal).toString() == text) {
         const QPoint centre(header.sectionViewportPosition(i) + header.sectionSize(i) / 2,
@@ -206,7 +218,7 @@ class Form1Test : public QObject {
     }
     QFAIL(qPrintable("no section " + text));
   }
-  void Konvert() { QTest::mouseClick(&Control<QPushButton>("ButtonKonvert"), Qt::LeftButton); }
+  void Konvert() { QTest::mouseClick(&Control<QPushButton>("konvertButton"), Qt::LeftButton); }
   // Sends keys to the window through the X server and waits until Qt has
   // delivered them.
   void PressThroughX(const QString& keys) {
@@ -229,9 +241,9 @@ class Form1Test : public QObject {
     QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   }
   void TypeSource(const QString& text) {
-    ClickInto(MemoSource());
-    MemoSource().selectAll();
-    QTest::keyClicks(&MemoSource(), text);
+    ClickInto(InputArea());
+    InputArea().selectAll();
+    QTest::keyClicks(&InputArea(), text);
   }
 
   // The colour of a panel's frame, read from the window's pixels just inside
@@ -241,24 +253,88 @@ class Form1Test : public QObject {
     return form->grab().toImage().pixelColor(geometry.left() + 2, geometry.center().y());
   }
   Cue CurrentCue() {
-    const QColor source = FrameColour("PanelSource");
-    const QColor destination = FrameColour("PanelDestination");
+    const QColor source = FrameColour("inputFrame");
+    const QColor destination = FrameColour("outputFrame");
     if (source == Lime && destination == Blue) return Cue::Input;
     if (source == Blue && destination == Lime) return Cue::Output;
     qWarning() << "no cue: source" << source << "destination" << destination;
     return Cue(-1);
   }
   void SetCue(Cue cue) {
-    ClickInto(cue == Cue::Input ? MemoSource() : MemoDestination());
+    ClickInto(cue == Cue::Input ? InputArea() : OutputArea());
     QCOMPARE(CurrentCue(), cue);
+  }
+
+  // The window as a user starts it, with the settings its last run kept.
+  void StartWindow() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    // Xvfb runs no window manager, so the window asks for the focus itself.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  QTemporaryDir settingsFolder;  // the tests' own, never the user's settings
+  // Waits for a dialog of the window that is shown, by its objectName.
+  template <typename Dialog>
+  Dialog* WaitForDialog(const char* name) {
+    Dialog* found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          found = form->findChild<Dialog*>(QString::fromLatin1(name));
+          return found != nullptr && found->isVisible();
+        },
+        5000);
+    return shown ? found : nullptr;
+  }
+  // Types `path` into the file dialog and presses Return, or only Return
+  // when `path` is empty; waits until the dialog is gone.
+  void ChooseInDialog(const char* dialog_name, const QString& path) {
+    QPointer<QFileDialog> dialog = WaitForDialog<QFileDialog>(dialog_name);
+    QVERIFY2(dialog, dialog_name);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    if (!path.isEmpty()) {
+      // Set rather than typed: typing lets the completer step into each
+      // folder as its name completes.
+      name->setText(path);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
+  }
+  // The text of the window's message, which it then closes; empty if none.
+  QString TakeMessage() {
+    auto* box = form->findChild<QMessageBox*>(QStringLiteral("message"));
+    if (box == nullptr || !box->isVisible()) return {};
+    const QString text = box->text();
+    delete box;
+    return text;
+  }
+  void DropFile(QWidget& target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+  }
+  int TextSize(const QPlainTextEdit& area) { return area.font().pixelSize(); }
+  QString QuotedName(const QString& path) {
+    return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
   }
 
   std::unique_ptr<TForm1> form;
 
  private slots:
-  void initTestCase() { zarnovel::InstallGermanToolkitTexts(*qApp); }
+  void initTestCase() {
+    QVERIFY(settingsFolder.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    zarnovel::InstallGermanToolkitTexts(*qApp);
+  }
 
+  // Each test starts from no kept settings.
   void init() {
+    QSettings(QStringLiteral("zarnovel"), QStringLiteral("fimbratsch")).clear();
     form = std::make_unique<TForm1>();
     form->show();
     // Xvfb runs no window manager, so the window asks for the focus itself.
@@ -271,31 +347,31 @@ class Form1Test : public QObject {
   void startsWithInstructionsAndInputCue() {
     const QString instructions = ReadInstructionsFile();
     QVERIFY(!instructions.isEmpty());
-    QCOMPARE(WholeText(MemoSource()), instructions);
-    QVERIFY(WholeText(MemoDestination()).isEmpty());
-    QVERIFY(Label1().text().isEmpty());
-    QVERIFY(Control<QRadioButton>("RBcontr").isChecked());
-    QVERIFY(!Control<QRadioButton>("RBuncont").isChecked());
-    QCOMPARE(QApplication::focusWidget(), &MemoSource());
+    QCOMPARE(WholeText(InputArea()), instructions);
+    QVERIFY(WholeText(OutputArea()).isEmpty());
+    QVERIFY(StatusLine().text().isEmpty());
+    QVERIFY(Control<QRadioButton>("withExceptions").isChecked());
+    QVERIFY(!Control<QRadioButton>("withoutExceptions").isChecked());
+    QCOMPARE(QApplication::focusWidget(), &InputArea());
     QCOMPARE(CurrentCue(), Cue::Input);
     // The starting text is not an edit the user can undo.
-    QVERIFY(!MemoSource().document()->isUndoAvailable());
+    QVERIFY(!InputArea().document()->isUndoAvailable());
   }
 
-  void windowHasItsFixedSizeTitleAndTexts() {
+  void windowHasItsSizeTitleAndTexts() {
     QCOMPARE(form->size(), QSize(901, 692));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), QSize(901, 692));
     QCOMPARE(form->windowTitle(), QStringLiteral("   Zarnovel  -  Fimbratsch"));
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(Control<QPushButton>("ButtonKonvert").text(),
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(Control<QPushButton>("konvertButton").text(),
              QStringLiteral("V         Konvert        V"));
     QStringList panels;
-    for (QLabel* panel : Control<QStatusBar>("StatusBar1").findChildren<QLabel*>()) {
+    for (QLabel* panel : Control<QStatusBar>("statusBar").findChildren<QLabel*>()) {
       panels << panel->text();
     }
     QCOMPARE(panels.mid(1), (QStringList{" V 1.7a", " 12/2008", ""}));
-    for (const char* area : {"MemoSource", "MemoDestination"}) {
+    for (const char* area : {"inputArea", "outputArea"}) {
       const QString family = QFontInfo(Control<QPlainTextEdit>(area).font()).family();
       QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
     }
@@ -321,7 +397,7 @@ class Form1Test : public QObject {
   // The four panels side by side from the left edge, each drawn with a thin
   // frame that separates it from the next.
   void statusBarPanelsStandWhereTheyAreLaidOut() {
-    const auto& bar = Control<QStatusBar>("StatusBar1");
+    const auto& bar = Control<QStatusBar>("statusBar");
     const QList<QLabel*> panels = bar.findChildren<QLabel*>();
     QCOMPARE(panels.size(), 4);
     const QList<std::pair<int, int>> expected = {{0, 122}, {122, 50}, {172, 50}, {222, 679}};
@@ -339,20 +415,21 @@ class Form1Test : public QObject {
   }
 
   void everyControlHasAnAccessibleName() {
-    for (const char* name : {"ButtonKonvert", "Label7", "Label8", "RBcontr", "RBuncont",
-                             "HeaderControl1", "StatusBar1", "MemoSource", "MemoDestination"}) {
+    for (const char* name :
+         {"konvertButton", "inputLabel", "outputLabel", "withExceptions", "withoutExceptions",
+          "commandBar", "statusBar", "inputArea", "outputArea"}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
           form->findChild<QWidget*>(QString::fromLatin1(name)));
       QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(&MemoSource())->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(&InputArea())->text(QAccessible::Name),
              QStringLiteral("Texteingabe"));
   }
 
   void konvertSendsEveryParagraphAsOneLineAndReportsTheCounts() {
     Konvert();
-    const QStringList output = Paragraphs(MemoDestination());
-    const QStringList input = Paragraphs(MemoSource());
+    const QStringList output = Paragraphs(OutputArea());
+    const QStringList input = Paragraphs(InputArea());
     // The long second line is wrapped over several rows, yet it is one line
     // for the engine and comes back as one paragraph: no break is added.
     QCOMPARE(output.size(), input.size());
@@ -360,24 +437,24 @@ class Form1Test : public QObject {
       QCOMPARE(Letters(output[i]), Letters(input[i]));
       if (input[i] == " ") QCOMPARE(output[i], QString());
     }
-    QVERIFY(WholeText(MemoDestination()).endsWith(u'\n'));
+    QVERIFY(WholeText(OutputArea()).endsWith(u'\n'));
 
     static const QRegularExpression status(
         QStringLiteral("^117 Wörter   -  (\\d+) Wörter ohne Vertauschungen$"));
-    const QRegularExpressionMatch match = status.match(Label1().text());
-    QVERIFY2(match.hasMatch(), qPrintable(Label1().text()));
+    const QRegularExpressionMatch match = status.match(StatusLine().text());
+    QVERIFY2(match.hasMatch(), qPrintable(StatusLine().text()));
     QVERIFY(match.captured(1).toInt() < 117);
     QCOMPARE(CurrentCue(), Cue::Output);
   }
 
   void konvertAgainGivesANewVariantAndNeverAccumulates() {
     Konvert();
-    const QString first = WholeText(MemoDestination());
+    const QString first = WholeText(OutputArea());
     Konvert();
-    const QString second = WholeText(MemoDestination());
+    const QString second = WholeText(OutputArea());
     QVERIFY(first != second);
-    QCOMPARE(Paragraphs(MemoDestination()).size(), first.count(u'\n'));
-    QVERIFY(Label1().text().startsWith(QStringLiteral("117 Wörter")));
+    QCOMPARE(Paragraphs(OutputArea()).size(), first.count(u'\n'));
+    QVERIFY(StatusLine().text().startsWith(QStringLiteral("117 Wörter")));
   }
 
   // "und" cannot change, "Haus" always does: the counts are exact, and a
@@ -396,9 +473,9 @@ class Form1Test : public QObject {
   void statusLineCountsWhatCameOutUnchanged() {
     QFETCH(QString, input);
     QFETCH(QString, status);
-    MemoSource().setPlainText(input);
+    InputArea().setPlainText(input);
     Konvert();
-    QCOMPARE(Label1().text(), status);
+    QCOMPARE(StatusLine().text(), status);
   }
 
   // Inputs whose conversion is certain: empty paragraphs stay, a last empty
@@ -408,8 +485,8 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
     QTest::newRow("break at the end") << QStringLiteral("und\n") << QStringLiteral("und\n");
-    QTest::newRow("empty paragraphs") << QStringLiteral("und\n\nder\n\n")
-                                      << QStringLiteral("und\n\nder\n\n");
+    QTest::newRow("empty paragraphs")
+        << QStringLiteral("und\n\nder\n\n") << QStringLiteral("und\n\nder\n\n");
     QTest::newRow("empty first") << QStringLiteral("\nund") << QStringLiteral("\nund\n");
     QTest::newRow("emoji beside words")
         << QStringLiteral("Anna 😀 geht’s") << QStringLiteral("Anna 😀 ghet’s\n");
@@ -420,20 +497,20 @@ class Form1Test : public QObject {
   void konvertKeepsParagraphsAndWholeCharacters() {
     QFETCH(QString, input);
     QFETCH(QString, output);
-    MemoSource().setPlainText(input);
+    InputArea().setPlainText(input);
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()), output);
+    QCOMPARE(WholeText(OutputArea()), output);
   }
 
   void konvertConvertsRowsScrolledOutOfView() {
     QString text;
     for (int i = 0; i < 300; ++i) text += QStringLiteral("Eine Zeile %1\n").arg(i);
-    MemoSource().setPlainText(text);
+    InputArea().setPlainText(text);
     Konvert();
-    const QStringList output = Paragraphs(MemoDestination());
+    const QStringList output = Paragraphs(OutputArea());
     QCOMPARE(output.size(), 300);
     QCOMPARE(Letters(output.last()), Letters(QStringLiteral("Eine Zeile 299")));
-    QCOMPARE(Label1().text().section(u' ', 0, 0), QStringLiteral("900"));
+    QCOMPARE(StatusLine().text().section(u' ', 0, 0), QStringLiteral("900"));
   }
 
   void konvertWithoutWordsLeavesLabelAndCue_data() {
@@ -446,33 +523,33 @@ class Form1Test : public QObject {
     QFETCH(QString, input);
     QFETCH(QString, output);
     Konvert();
-    const QString status = Label1().text();
+    const QString status = StatusLine().text();
     SetCue(Cue::Input);
-    MemoSource().setPlainText(input);
+    InputArea().setPlainText(input);
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()), output);
-    QVERIFY(Label1().text().isEmpty());
+    QCOMPARE(WholeText(OutputArea()), output);
+    QVERIFY(StatusLine().text().isEmpty());
     QVERIFY(!status.isEmpty());
     QCOMPARE(CurrentCue(), Cue::Input);
   }
 
   void modeWithoutExceptionsReachesTheEngine() {
     const QString numbers = QStringLiteral("1234567890 ").repeated(8).trimmed() + "\n";
-    MemoSource().setPlainText(numbers);
+    InputArea().setPlainText(numbers);
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()), numbers);
-    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
-    QVERIFY(!Control<QRadioButton>("RBcontr").isChecked());
+    QCOMPARE(WholeText(OutputArea()), numbers);
+    QTest::mouseClick(&Control<QRadioButton>("withoutExceptions"), Qt::LeftButton);
+    QVERIFY(!Control<QRadioButton>("withExceptions").isChecked());
     Konvert();
-    QVERIFY(WholeText(MemoDestination()) != numbers);
-    QCOMPARE(Letters(WholeText(MemoDestination())), Letters(numbers));
+    QVERIFY(WholeText(OutputArea()) != numbers);
+    QCOMPARE(Letters(WholeText(OutputArea())), Letters(numbers));
   }
 
   void inputIsNormalisedBeforeTheEngineSeesIt() {
     // A decomposed "ö" is one letter, so the name is recognised and kept.
-    MemoSource().setPlainText(QStringLiteral("Ko\u0308ln Ko\u0308ln\n"));
+    InputArea().setPlainText(QStringLiteral("Ko\u0308ln Ko\u0308ln\n"));
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()), QStringLiteral("K\u00f6ln K\u00f6ln\n"));
+    QCOMPARE(WholeText(OutputArea()), QStringLiteral("K\u00f6ln K\u00f6ln\n"));
   }
 
   // Words of at most three letters never change, so the output is the
@@ -488,16 +565,16 @@ class Form1Test : public QObject {
       for (std::uint32_t m = rng() % 120; m > 0; --m) text += QChar(marks[rng() % marks.size()]);
       text += QStringLiteral("b Ohr\n");
     }
-    MemoSource().setPlainText(text);
+    InputArea().setPlainText(text);
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()), text.normalized(QString::NormalizationForm_C));
+    QCOMPARE(WholeText(OutputArea()), text.normalized(QString::NormalizationForm_C));
 
     constexpr int kPairs = 80'000;
-    MemoSource().setPlainText(QStringLiteral("Ein a") +
-                              QStringLiteral("\u0301\u0316").repeated(kPairs) +
-                              QStringLiteral("b Ohr"));
+    InputArea().setPlainText(QStringLiteral("Ein a") +
+                             QStringLiteral("\u0301\u0316").repeated(kPairs) +
+                             QStringLiteral("b Ohr"));
     Konvert();
-    QCOMPARE(WholeText(MemoDestination()),
+    QCOMPARE(WholeText(OutputArea()),
              QStringLiteral("Ein \u00e1") + QString(kPairs, QChar(0x0316)) +
                  QString(kPairs - 1, QChar(0x0301)) + QStringLiteral("b Ohr\n"));
   }
@@ -521,41 +598,42 @@ class Form1Test : public QObject {
     const QString user = QStringLiteral("Mein eigener langer Beispieltext");
     const QString clipboard = QStringLiteral("vom Klemmbrett");
     TypeSource(user);
-    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QRadioButton>("withoutExceptions"), Qt::LeftButton);
     Konvert();
-    const QString output = WholeText(MemoDestination());
-    const QString status = Label1().text();
+    const QString output = WholeText(OutputArea());
+    const QString status = StatusLine().text();
     QVERIFY(!status.isEmpty());
     if (outputAfter == "new") {  // so that a Konvert that did not run shows
       ClickSection(QStringLiteral("Löschen unten"));
     }
     QGuiApplication::clipboard()->setText(clipboard);
-    SetCue(focus == "MemoDestination" ? Cue::Output : Cue::Input);
+    SetCue(focus == "outputArea" ? Cue::Output : Cue::Input);
     Control<QWidget>(given.focus).setFocus(Qt::TabFocusReason);
 
     Give(command, QString::fromLatin1(given.how));
 
-    const QString source = WholeText(MemoSource());
+    const QString source = WholeText(InputArea());
     if (sourceAfter == "user") QCOMPARE(source, user);
     if (sourceAfter == "empty") QCOMPARE(source, QString());
     if (sourceAfter == "instructions") QCOMPARE(source, ReadInstructionsFile());
     if (sourceAfter == "clipboard") QCOMPARE(source, clipboard);
-    const QString destination = WholeText(MemoDestination());
+    const QString destination = WholeText(OutputArea());
     if (outputAfter == "kept") {
       QCOMPARE(destination, output);
-      QCOMPARE(Label1().text(), status);
+      QCOMPARE(StatusLine().text(), status);
     }
     if (outputAfter == "empty") {
       QCOMPARE(destination, QString());
-      QCOMPARE(Label1().text(), QString());
+      QCOMPARE(StatusLine().text(), QString());
     }
     if (outputAfter == "new") {
       QCOMPARE(Letters(destination), Letters(user));
-      QVERIFY2(Label1().text().startsWith(QStringLiteral("4 Wörter")), qPrintable(Label1().text()));
+      QVERIFY2(StatusLine().text().startsWith(QStringLiteral("4 Wörter")),
+               qPrintable(StatusLine().text()));
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), given.copied ? output : clipboard);
     QCOMPARE(CurrentCue(), given.cue_after);
-    QVERIFY(Control<QRadioButton>("RBuncont").isChecked());
+    QVERIFY(Control<QRadioButton>("withoutExceptions").isChecked());
   }
 
   // A pasted line without a single break opportunity is shown, converted and
@@ -566,22 +644,22 @@ class Form1Test : public QObject {
     const QString run = QStringLiteral("wort,").repeated(800'000);  // 4 MB
     QGuiApplication::clipboard()->setText(run);
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
-    QCOMPARE(WholeText(MemoSource()), run);
-    const QStringList rows = Rows(MemoSource(), 0);
+    QCOMPARE(WholeText(InputArea()), run);
+    const QStringList rows = Rows(InputArea(), 0);
     QVERIFY2(rows.size() > run.size() / 200, qPrintable(QString::number(rows.size())));
     QCOMPARE(rows.join(QString()), run);
 
     Konvert();
     Konvert();  // again, over an output area that holds such a run already
-    const QString output = WholeText(MemoDestination());
+    const QString output = WholeText(OutputArea());
     QCOMPARE(output.count(u'\n'), 1);
     QCOMPARE(Letters(output), Letters(run));
-    QVERIFY(Rows(MemoDestination(), 0).size() > 1);
+    QVERIFY(Rows(OutputArea(), 0).size() > 1);
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     QCOMPARE(QGuiApplication::clipboard()->text(), output);
 
     ClickSection(QStringLiteral("Hilfe"));
-    const QStringList wrapped = Rows(MemoSource(), 1);
+    const QStringList wrapped = Rows(InputArea(), 1);
     QVERIFY(wrapped.size() > 1);
     for (const QString& row : wrapped.mid(0, wrapped.size() - 1)) {
       QVERIFY2(row.endsWith(u' '), qPrintable(row));
@@ -608,10 +686,10 @@ class Form1Test : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, toolTip);
     if (command == "Konvert") {
-      QCOMPARE(Control<QPushButton>("ButtonKonvert").toolTip(), toolTip);
+      QCOMPARE(Control<QPushButton>("konvertButton").toolTip(), toolTip);
       return;
     }
-    const auto& header = Control<QHeaderView>("HeaderControl1");
+    const auto& header = Control<QHeaderView>("commandBar");
     for (int i = 0; i < header.count(); ++i) {
       if (header.model()->headerData(i, Qt::Horizontal).toString() == command) {
         QCOMPARE(header.model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(),
@@ -633,9 +711,9 @@ class Form1Test : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("vom Klemmbrett"));
     TypeSource(QStringLiteral("Getippt und wichtig"));
     ClickSection(command);
-    QVERIFY(WholeText(MemoSource()) != "Getippt und wichtig");
-    QTest::keyClick(&MemoSource(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(WholeText(MemoSource()), QStringLiteral("Getippt und wichtig"));
+    QVERIFY(WholeText(InputArea()) != "Getippt und wichtig");
+    QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(WholeText(InputArea()), QStringLiteral("Getippt und wichtig"));
   }
 
   void pastesTheWholeClipboardOfAnotherProgram() {
@@ -643,47 +721,47 @@ class Form1Test : public QObject {
         "Erste Zeile\nZweite Zeile mit \xc3\xa4 und\xc2\xa0Gesch\xc3\xbctzt\n\nEnde";
     QCOMPARE(RunXclip({"-i"}, text), QByteArray());
     SetCue(Cue::Output);
-    MemoSource().moveCursor(QTextCursor::End);
+    InputArea().moveCursor(QTextCursor::End);
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
-    QCOMPARE(WholeText(MemoSource()), QString::fromUtf8(text));
+    QCOMPARE(WholeText(InputArea()), QString::fromUtf8(text));
     QCOMPARE(CurrentCue(), Cue::Input);
   }
 
   void pasteWithAnEmptyClipboardEmptiesTheInput() {
     QGuiApplication::clipboard()->clear();
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
-    QCOMPARE(WholeText(MemoSource()), QString());
+    QCOMPARE(WholeText(InputArea()), QString());
     QCOMPARE(CurrentCue(), Cue::Input);
   }
 
   void copiesTheWholeOutputForAnotherProgram() {
-    MemoSource().setPlainText(QStringLiteral("Ein gesch\u00fctztes\u00a0Leerzeichen\n\nEnde"));
+    InputArea().setPlainText(QStringLiteral("Ein gesch\u00fctztes\u00a0Leerzeichen\n\nEnde"));
     Konvert();
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     const QString copied = QString::fromUtf8(RunXclip({"-o"}));
-    QCOMPARE(copied, WholeText(MemoDestination()));
+    QCOMPARE(copied, WholeText(OutputArea()));
     QVERIFY(copied.endsWith(u'\n'));
-    QVERIFY(MemoDestination().textCursor().hasSelection());
+    QVERIFY(OutputArea().textCursor().hasSelection());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
   }
 
   void aWrappedParagraphIsCopiedAsOneLine() {
     const QString paragraph = QStringLiteral("Ein Absatz, der in keine Zeile passt. ").repeated(12);
-    MemoSource().setPlainText(paragraph + "\n");
-    QVERIFY(MemoSource().document()->firstBlock().layout()->lineCount() > 1);
+    InputArea().setPlainText(paragraph + "\n");
+    QVERIFY(InputArea().document()->firstBlock().layout()->lineCount() > 1);
     Konvert();
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     const QString copied = QString::fromUtf8(RunXclip({"-o"}));
     QCOMPARE(copied.count(u'\n'), 1);
     QCOMPARE(Letters(copied), Letters(paragraph));
-    QVERIFY(Label1().text().startsWith(QStringLiteral("84 Wörter")));
+    QVERIFY(StatusLine().text().startsWith(QStringLiteral("84 Wörter")));
   }
 
   void ctrlCCopiesPlainTextAsShown() {
-    MemoSource().setPlainText(QStringLiteral("Ein\u00a0Abstand\nund mehr"));
-    ClickInto(MemoSource());
-    QTest::keyClick(&MemoSource(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&MemoSource(), Qt::Key_C, Qt::ControlModifier);
+    InputArea().setPlainText(QStringLiteral("Ein\u00a0Abstand\nund mehr"));
+    ClickInto(InputArea());
+    QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ein\u00a0Abstand\nund mehr"));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
   }
@@ -696,25 +774,25 @@ class Form1Test : public QObject {
   }
 
   void keyboardFollowsTheWindowsRules() {
-    auto& button = Control<QPushButton>("ButtonKonvert");
+    auto& button = Control<QPushButton>("konvertButton");
     button.setFocus();
-    const QList<QWidget*> expected = {&Control<QRadioButton>("RBcontr"), &MemoDestination(),
-                                      &MemoSource(), &button};
+    const QList<QWidget*> expected = {&Control<QRadioButton>("withExceptions"), &OutputArea(),
+                                      &InputArea(), &button};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
-    QTest::mouseClick(&Control<QRadioButton>("RBuncont"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QRadioButton>("withoutExceptions"), Qt::LeftButton);
     button.setFocus();
     QTest::keyClick(&button, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), &Control<QRadioButton>("RBuncont"));
+    QCOMPARE(QApplication::focusWidget(), &Control<QRadioButton>("withoutExceptions"));
 
     // Enter in the input area starts a new line and runs nothing.
-    ClickInto(MemoSource());
-    const int paragraphs = MemoSource().blockCount();
-    QTest::keyClick(&MemoSource(), Qt::Key_Return);
-    QCOMPARE(MemoSource().blockCount(), paragraphs + 1);
-    QVERIFY(WholeText(MemoDestination()).isEmpty());
+    ClickInto(InputArea());
+    const int paragraphs = InputArea().blockCount();
+    QTest::keyClick(&InputArea(), Qt::Key_Return);
+    QCOMPARE(InputArea().blockCount(), paragraphs + 1);
+    QVERIFY(WholeText(OutputArea()).isEmpty());
   }
 
   // The focused button or mode is framed so that it stands out from the navy
@@ -722,16 +800,16 @@ class Form1Test : public QObject {
   // frame goes with the focus.
   void focusIsFramedOnTheNavy_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("Konvert") << "ButtonKonvert";
-    QTest::newRow("mit Ausnahmen") << "RBcontr";
-    QTest::newRow("ohne Ausnahmen") << "RBuncont";
+    QTest::newRow("Konvert") << "konvertButton";
+    QTest::newRow("mit Ausnahmen") << "withExceptions";
+    QTest::newRow("ohne Ausnahmen") << "withoutExceptions";
   }
   void focusIsFramedOnTheNavy() {
     QFETCH(QString, control);
     auto& framed = Control<QWidget>(qPrintable(control));
     if (qobject_cast<QRadioButton*>(&framed) != nullptr) {
       QTest::mouseClick(&framed, Qt::LeftButton);  // selects it, as a user does
-      ClickInto(MemoSource());
+      ClickInto(InputArea());
     }
     const QRect geometry = framed.geometry();
     const QPoint left(geometry.left() - 2, geometry.center().y());
@@ -741,25 +819,397 @@ class Form1Test : public QObject {
 
     QCOMPARE(pixel(left), navy);
     PressThroughX(QStringLiteral("Tab"));  // from the input area to the button
-    if (control != "ButtonKonvert") PressThroughX(QStringLiteral("Tab"));
+    if (control != "konvertButton") PressThroughX(QStringLiteral("Tab"));
     QCOMPARE(QApplication::focusWidget(), &framed);
     for (const QPoint at : {left, right}) {
       QVERIFY2(Contrast(pixel(at), navy) >= 3, qPrintable(pixel(at).name() + " beside " + control));
     }
-    ClickInto(MemoSource());
+    ClickInto(InputArea());
     QCOMPARE(pixel(left), navy);
     QCOMPARE(pixel(right), navy);
   }
 
   void outputAreaTakesFocusButNoTyping() {
     Konvert();
-    const QString output = WholeText(MemoDestination());
+    const QString output = WholeText(OutputArea());
     SetCue(Cue::Input);
-    ClickInto(MemoDestination());
+    ClickInto(OutputArea());
     QCOMPARE(CurrentCue(), Cue::Output);
-    QTest::keyClicks(&MemoDestination(), QStringLiteral("abc"));
-    QTest::keyClick(&MemoDestination(), Qt::Key_Backspace);
-    QCOMPARE(WholeText(MemoDestination()), output);
+    QTest::keyClicks(&OutputArea(), QStringLiteral("abc"));
+    QTest::keyClick(&OutputArea(), Qt::Key_Backspace);
+    QCOMPARE(WholeText(OutputArea()), output);
+  }
+
+  // Every kind of file through the dialog (where the dialog offers it) and
+  // dropped on each area and on the window: the text it holds, or the
+  // message that names it, and then the input as it was.
+  void opensTextFilesInTheirEncodingOrSaysWhyNot_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");      // the input after opening, if it opens
+    QTest::addColumn<QString>("problem");   // what the message says after the name
+    QTest::addColumn<QString>("encoding");  // the status bar's last panel
+    const QString none;
+    static constexpr char16_t kGreeting[] = u"Gr\u00fc\u00dfe \U0001F600\n\u201eja\u201c\n";
+    const QByteArray utf16(reinterpret_cast<const char*>(kGreeting), sizeof kGreeting - 2);
+    QByteArray utf16_be;
+    for (qsizetype i = 0; i < utf16.size(); i += 2) utf16_be.append(utf16[i + 1]).append(utf16[i]);
+    const QString greeting = QStringLiteral("Grüße \U0001F600\n„ja“\n");
+    QTest::newRow("UTF-8") << "utf8.txt"
+                           << QByteArray(
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e aus K\xC3\xB6ln\nZwei\n")
+                           << "Grüße aus Köln\nZwei\n"
+                           << none << "";
+    QTest::newRow("UTF-8 with a mark")
+        << "mark.txt" << QByteArray("\xEF\xBB\xBFK\xC3\xB6ln\n") << "Köln\n"
+        << none << "";
+    QTest::newRow("decomposed, into NFC")
+        << "nfd.txt" << QByteArray("Ko\xCC\x88ln") << "Köln" << none << "";
+    QTest::newRow("CRLF") << "crlf.txt" << QByteArray("eins\r\nzwei\r\n\r\n") << "eins\nzwei\n\n"
+                          << none << "";
+    QTest::newRow("CR") << "cr.txt" << QByteArray("eins\rzwei\r") << "eins\nzwei\n" << none << "";
+    QTest::newRow("Windows-1252") << "alt 1252.txt"
+                                  << QByteArray(
+                                         "Gr\xFC\xDF"
+                                         "e \x84"
+                                         "Anf\xFChrung\x93 \x80 \xE9\r\n")
+                                  << "Grüße „Anführung“ € é\n"
+                                  << none << " gelesen als Windows-1252";
+    QTest::newRow("UTF-16 LE") << "le.txt" << QByteArray("\xFF\xFE") + utf16 << greeting << none
+                               << "";
+    QTest::newRow("UTF-16 BE") << "be.txt" << QByteArray("\xFE\xFF") + utf16_be << greeting << none
+                               << "";
+    QTest::newRow("binary") << "bild.png" << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << none
+                            << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei "
+                               "wird nicht geöffnet"
+                            << "";
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << "einsam.txt"
+        << QByteArray(
+               "\xFF\xFE"
+               "a\0\x00\xD8"
+               "b\0",
+               8)
+        << none
+        << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei wird nicht geöffnet"
+        << "";
+    QTest::newRow("missing") << "fehlt.txt" << QByteArray() << none << "Datei nicht gefunden"
+                             << "";
+    QTest::newRow("directory") << "ordner" << QByteArray() << none << "ist ein Verzeichnis"
+                               << "";
+  }
+  void opensTextFilesInTheirEncodingOrSaysWhyNot() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QFETCH(QString, encoding);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    if (file == "ordner") {
+      QVERIFY(QDir(folder.path()).mkdir(file));
+    } else if (file != "fehlt.txt") {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+    }
+    const bool regular = QFileInfo(path).isFile();
+    const QString before = QStringLiteral("vorher getippt");
+    QWidget* const targets[] = {nullptr, InputArea().viewport(), OutputArea().viewport(),
+                                form.get()};
+    for (QWidget* target : targets) {
+      if (target == nullptr && !regular) continue;  // the dialog offers no such file
+      const QString how = target == nullptr ? "dialog" : target->objectName();
+      TypeSource(before);
+      SetCue(Cue::Output);
+      if (target == nullptr) {
+        // The dialog takes the keyboard before the keys are released.
+        QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+o")));
+        ChooseInDialog("openDialog", path);
+      } else {
+        DropFile(*target, path);
+      }
+      const QString message = TakeMessage();
+      if (problem.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(how + ": " + message));
+        QCOMPARE(WholeText(InputArea()), text);
+        QCOMPARE(Control<QLabel>("fileStatus").text(), encoding);
+        QCOMPARE(CurrentCue(), Cue::Input);
+        QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(WholeText(InputArea()), before);
+      } else {
+        QCOMPARE(message, QuotedName(path) + ": " + problem);
+        QCOMPARE(WholeText(InputArea()), before);
+      }
+    }
+  }
+
+  // Dropped text that is not a file goes into the input where it is dropped.
+  void droppedTextIsInserted() {
+    InputArea().setPlainText(QStringLiteral("Ende"));
+    QMimeData data;
+    data.setText(QStringLiteral("Anfang "));
+    QWidget& target = *InputArea().viewport();
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &move);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    QCOMPARE(WholeText(InputArea()), QStringLiteral("Anfang Ende"));
+    QCOMPARE(TakeMessage(), QString());
+  }
+
+  // Larger files are left to the filter, and the input stays.
+  void aFileOverFiftyMegabytesPointsToTheFilter() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gross.txt"));
+    QFile big(path);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(50 * 1024 * 1024 + 1));
+    big.close();
+    DropFile(*InputArea().viewport(), path);
+    const QString message = TakeMessage();
+    QVERIFY2(message.startsWith(QuotedName(path) + ": größer als 50 MB") &&
+                 message.contains("zarnovel-cli"),
+             qPrintable(message));
+    QCOMPARE(WholeText(InputArea()), ReadInstructionsFile());
+  }
+
+  // Saving proposes the opened file's name and folder and writes the output
+  // exactly, with the opened file's line endings; with no file opened, LF.
+  void savesTheOutputExactly_data() {
+    QTest::addColumn<QByteArray>("opened");  // empty: nothing opened, the text typed
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("typed") << QByteArray() << QByteArray("\n");
+    QTest::newRow("opened with LF") << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n");
+    QTest::newRow("opened with CRLF")
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n");
+    QTest::newRow("opened with CR") << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r");
+  }
+  void savesTheOutputExactly() {
+    QFETCH(QByteArray, opened);
+    QFETCH(QByteArray, ending);
+    QTemporaryDir folder;
+    QString proposed;
+    if (opened.isEmpty()) {
+      InputArea().setPlainText(QStringLiteral("Ein Haus\nund mehr"));
+      QVERIFY(QDir::setCurrent(folder.path()));
+      proposed = folder.filePath(QStringLiteral("vertauscht.txt"));
+    } else {
+      QFile file(folder.filePath(QStringLiteral("brief.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(opened);
+      file.close();
+      DropFile(*InputArea().viewport(), file.fileName());
+      proposed = folder.filePath(QStringLiteral("brief-vertauscht.txt"));
+    }
+    Konvert();
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    auto* dialog = WaitForDialog<QFileDialog>("saveDialog");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedFiles(), QStringList{proposed});
+    ChooseInDialog("saveDialog", QString());
+    QCOMPARE(TakeMessage(), QString());
+    QFile saved(proposed);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), WholeText(OutputArea()).toUtf8().replace("\n", ending));
+  }
+
+  void savingAnEmptyOutputSaysThereIsNothing() {
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    QVERIFY(WaitForDialog<QMessageBox>("message"));
+    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu speichern."));
+    QVERIFY(!form->findChild<QFileDialog*>());
+  }
+
+  // On a full disk the old file stays byte for byte and the output stays in
+  // the window. The disk is a small tmpfs, which only root may mount.
+  void savingOnAFullDiskKeepsTheOldFile() {
+    if (geteuid() != 0) QSKIP("mounting a small tmpfs needs root");
+    QTemporaryDir folder;
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder.path()}) != 0) {
+      QSKIP("cannot mount a tmpfs here");
+    }
+    auto unmount =
+        qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {folder.path()}); });
+    const QString path = folder.filePath(QStringLiteral("alt.txt"));
+    const QByteArray old = QByteArray("Der alte Text bleibt.\n").repeated(400);
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(old), old.size());
+    }
+    InputArea().setPlainText(QStringLiteral("Ein langer Satz mit vielen Worten.\n").repeated(4000));
+    Konvert();
+    const QString output = WholeText(OutputArea());
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    // Qt's dialog asks whether to replace the file, in a loop of its own.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [] {
+      if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question->button(QMessageBox::Yes)->click();
+      }
+    });
+    answer.start(50);
+    ChooseInDialog("saveDialog", path);
+    answer.stop();
+    QVERIFY(WaitForDialog<QMessageBox>("message"));
+    QCOMPARE(TakeMessage(),
+             QuotedName(path) + ": kein Platz mehr auf dem Gerät; nichts gespeichert");
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"alt.txt"});
+    QCOMPARE(WholeText(OutputArea()), output);
+  }
+
+  // The keys and Ctrl+wheel in either area change both areas together,
+  // within 10 to 40 pixels, and the size and the window's place are kept
+  // for the next start.
+  void textSizeChangesBothAreasAndIsKept_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("size");
+    QTest::newRow("Ctrl++") << "Ctrl+plus" << 3 << 18;
+    QTest::newRow("Ctrl+= as Ctrl++ without Shift") << "Ctrl+equal" << 2 << 17;
+    QTest::newRow("keypad Ctrl++") << "Ctrl+KP_Add" << 1 << 16;
+    QTest::newRow("Ctrl+-") << "Ctrl+minus" << 2 << 13;
+    QTest::newRow("not below 10") << "Ctrl+minus" << 9 << 10;
+    QTest::newRow("not above 40") << "Ctrl+plus" << 30 << 40;
+    QTest::newRow("wheel up in the input") << "wheel input" << 4 << 19;
+    QTest::newRow("wheel down in the output") << "wheel output" << -3 << 12;
+    QTest::newRow("Ctrl+0 after Ctrl++") << "Ctrl+plus Ctrl+0" << 3 << 15;
+  }
+  void textSizeChangesBothAreasAndIsKept() {
+    QFETCH(QString, how);
+    QFETCH(int, times);
+    QFETCH(int, size);
+    QCOMPARE(TextSize(InputArea()), 15);
+    if (how.startsWith("wheel")) {
+      QPlainTextEdit& area = how.endsWith("input") ? InputArea() : OutputArea();
+      for (int i = 0; i < qAbs(times); ++i) {
+        QWheelEvent wheel(QPointF(20, 20), area.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, times > 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area.viewport(), &wheel);
+      }
+    } else {
+      const QStringList keys = how.split(u' ');
+      for (int i = 0; i < times; ++i) PressThroughX(keys.first());
+      if (keys.size() > 1) PressThroughX(keys.last());
+    }
+    QCOMPARE(TextSize(InputArea()), size);
+    QCOMPARE(TextSize(OutputArea()), size);
+
+    const QRect place(100, 80, 1000, 800);
+    form->setGeometry(place);
+    QTRY_COMPARE(form->geometry(), place);
+    form.reset();
+    StartWindow();
+    QCOMPARE(TextSize(InputArea()), size);
+    QCOMPARE(TextSize(OutputArea()), size);
+    QCOMPARE(form->geometry(), place);
+  }
+
+  // A kept place that no longer fits the screen is not used.
+  void aKeptPlaceOffTheScreenIsNotRestored() {
+    form->setGeometry(QRect(2000, 1500, 901, 692));
+    form.reset();
+    StartWindow();
+    QCOMPARE(form->size(), QSize(901, 692));
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+  }
+
+  // Larger, the two frames take the room, half of the height each; the bar's
+  // sections fill its width; the controls between and below the frames move
+  // with them, and the space beside the modes stays free.
+  void aLargerWindowGivesTheAreasTheRoom() {
+    const QSize designed(901, 692);
+    const QSize larger(1201, 992);
+    const QRect input_before = Control<QWidget>("inputArea").geometry();
+    const QRect output_before = Control<QWidget>("outputArea").geometry();
+    form->resize(larger);
+    QTRY_COMPARE(form->size(), larger);
+    const QSize grown = larger - designed;
+    QCOMPARE(Control<QWidget>("inputArea").size(),
+             input_before.size() + QSize(grown.width(), grown.height() / 2));
+    QCOMPARE(Control<QWidget>("outputArea").size(),
+             output_before.size() + QSize(grown.width(), grown.height() / 2));
+    const auto& bar = Control<QHeaderView>("commandBar");
+    QCOMPARE(bar.width(), larger.width());
+    QVERIFY(qAbs(bar.length() - 900 * larger.width() / 901) <= 1);  // 900 of 901 as designed
+    const QRect input = Control<QWidget>("inputFrame").geometry();
+    const QRect output = Control<QWidget>("outputFrame").geometry();
+    const QRect konvert = Control<QWidget>("konvertButton").geometry();
+    QVERIFY(konvert.top() > input.bottom() && konvert.bottom() < output.top());
+    // The button's centre keeps its share of the frames' width, 404 of 880.
+    QVERIFY(qAbs(konvert.center().x() - input.left() - 404 * input.width() / 880) <= 1);
+    for (const char* below :
+         {"withExceptions", "withoutExceptions", "settingsSpace", "statusLine"}) {
+      QVERIFY2(Control<QWidget>(below).geometry().top() > output.bottom(), below);
+    }
+    QCOMPARE(Control<QWidget>("settingsSpace").geometry().left(),
+             Control<QWidget>("withExceptions").geometry().right() + 5);
+    QCOMPARE(Control<QWidget>("statusBar").geometry(),
+             QRect(0, larger.height() - 19, larger.width(), 19));
+    form->resize(designed);
+    QTRY_COMPARE(form->size(), designed);
+    QCOMPARE(Control<QWidget>("inputArea").geometry(), input_before);
+  }
+
+  // Wherever the screen is smaller than the window's designed size (twice
+  // the scale on 1280 by 1024, 1.5 times on 1920 by 1080), the window opens
+  // at the available size and every control is on the screen.
+  void everyControlIsOnTheScreen() {
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY(screen.contains(form->frameGeometry()));
+    QCOMPARE(form->size(), QSize(901, 692).boundedTo(screen.size()));
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->parentWidget() != form.get()) continue;
+      const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
+      QVERIFY2(screen.contains(on_screen), qPrintable(control->objectName()));
+    }
+  }
+
+  // The new commands are in the context menus of the bar and of both areas
+  // (beside Qt's own in the areas), and every tip names its key.
+  void commandsAreInTheContextMenusAndTipsNameTheirKeys() {
+    const QStringList commands = {"Text öffnen …", "Ausgabe speichern …", "Text größer",
+                                  "Text kleiner", "Normale Textgröße"};
+    for (QWidget* owner :
+         {static_cast<QWidget*>(&Control<QHeaderView>("commandBar")),
+          static_cast<QWidget*>(&InputArea()), static_cast<QWidget*>(&OutputArea())}) {
+      QStringList shown;
+      QTimer::singleShot(200, this, [&shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions()) shown << action->text();
+        menu->close();
+      });
+      QWidget* target = static_cast<QAbstractScrollArea*>(owner)->viewport();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 10),
+                              target->mapToGlobal(QPoint(30, 10)));
+      QApplication::sendEvent(target, &event);
+      for (const QString& command : commands) {
+        QVERIFY2(shown.contains(command), qPrintable(owner->objectName() + ": " + command));
+      }
+      if (owner != &Control<QHeaderView>("commandBar")) {
+        QVERIFY2(std::ranges::any_of(shown,
+                                     [](const QString& entry) {
+                                       return entry.startsWith(QStringLiteral("Alles auswählen"));
+                                     }),
+                 qPrintable(shown.join(", ")));
+      }
+    }
+    for (QAction* action : form->actions()) {
+      if (action->shortcut().isEmpty()) continue;
+      QVERIFY2(action->toolTip().endsWith(
+                   "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"),
+               qPrintable(action->toolTip()));
+    }
   }
 
   // Docks group the running window with its launcher by the class in

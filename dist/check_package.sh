@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package without installing it: lintian finds no error and
 # no warning, its version is the changelog's, its dependencies include the
-# libraries found by dpkg-shlibdeps and the packages loaded at run time, and
-# the programs unpacked from it run: the filter converts a line as the tested
-# build does, and the window shows up under Xvfb.
+# libraries found by dpkg-shlibdeps and the packages loaded at run time, it
+# recommends the colour emoji font, and the programs unpacked from it run: the
+# filter converts a line as the tested build does, and the window shows up
+# under Xvfb.
 # Usage: check_package.sh PACKAGE.deb TESTED_ZARNOVEL_CLI
 set -euo pipefail
 
@@ -46,9 +47,12 @@ dpkg-deb -x "$deb" "$root"
 changelog_version=$(gzip -dc "$root/usr/share/doc/zarnovel/changelog.Debian.gz" | head -1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')
 [ "$changelog_version" = "$version" ] || fail "version $version, but the changelog's latest is $changelog_version"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libicu qt6-qpa-plugins qt6-translations-l10n fonts-liberation; do
+for package in libqt6widgets6 libqt6printsupport6 libicu qt6-qpa-plugins qt6-translations-l10n \
+  fonts-liberation; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *fonts-noto-color-emoji* ]] || fail "Recommends lacks fonts-noto-color-emoji: $recommends"
 
 cli=$root/usr/bin/zarnovel-cli
 cli_version=$("$cli" --version | head -1)

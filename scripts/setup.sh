@@ -17,10 +17,11 @@ case $preset in
   # dpkg-shlibdeps and Debian's build flags; CPack reads binaries with file.
   package) packages+=(dpkg-dev file) ;;
   # The tests and the benchmarks, built by every other preset; the window's
-  # tests send their keys through Xlib.
+  # tests send their keys through Xlib, the worksheet's read its PDFs with
+  # poppler's tools.
   *) packages+=(
        libgtest-dev libbenchmark-dev wngerman time libx11-dev
-       xvfb xauth xclip appstream desktop-file-utils bash-completion
+       xvfb xauth xclip appstream desktop-file-utils bash-completion poppler-utils
      ) ;;
 esac
 packages+=("$@")

@@ -102,7 +102,7 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
     }
     // std::find, unlike char_traits<char32_t>::find, is unrolled.
     const auto end = std::find(at, text.end(), Char{' '});
-    convert(TrimBlanks(std::basic_string_view<Char>(at, end)));
+    convert(TrimBlanks(std::basic_string_view<Char>(&*at, static_cast<std::size_t>(end - at))));
     at = end;
   }
 }

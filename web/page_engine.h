@@ -15,8 +15,8 @@ struct PageOptions {
 };
 
 struct PageResult {
-  std::string text;     // the converted lines, joined as the source's were
-  std::string status;   // the window's status line, or empty without words
+  std::string text;    // the converted lines, joined as the source's were
+  std::string status;  // the window's status line, or empty without words
   std::uint64_t word_count = 0;
   std::uint64_t unchanged_count = 0;
 };

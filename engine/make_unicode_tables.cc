@@ -135,6 +135,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (decomposed.size() > UINT16_MAX) {
+    std::fprintf(stderr, "make_unicode_tables: die Zerlegungen passen nicht in 16 Bit\n");
+    return 1;
+  }
+
   std::ostringstream kind_table;
   StartTables(kind_table);
   WriteTwoStage(kind_table, "kKind", kinds);

@@ -111,6 +111,24 @@ test("Ctrl+Enter converts, and without a seed every Konvert gives a new variant"
   await page.close();
 });
 
+test("the mode and settings survive a reload; settings the engine cannot apply leave the output", async () => {
+  const page = await openPage("4");
+  await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
+  const before = await konvert(page, "ohne");
+  await page.select("#share", "50");
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+  assert.equal(await page.$eval("#withoutExceptions", (radio) => radio.checked), true);
+  assert.equal(await page.$eval("#share", (select) => select.value), "50");
+  await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
+  await page.$eval("#outputArea", (area, value) => { area.value = value; }, before);
+  await page.click("#konvertButton");
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), before);
+  assert.match(await page.$eval("#message", (p) => p.textContent), /Anteil, Mindestlänge und Wörter behalten/);
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
 test("files open as UTF-8 or Windows-1252, and bad ones leave the input as it was", async () => {
   const page = await openPage("1");
   const write = (name, bytes) => {

@@ -54,13 +54,13 @@ std::u32string ToUtf32(const icu::UnicodeString& text) {
 // index of its values.
 void WriteTwoStage(std::ostream& out, const std::string& name,
                    const std::vector<std::uint8_t>& values) {
-  std::map<std::vector<std::uint8_t>, std::size_t> index_of;
+  std::map<std::string, std::size_t> index_of;  // a block's values as bytes
   std::vector<std::size_t> stage1;
-  std::vector<std::uint8_t> stage2;
+  std::string stage2;
   for (char32_t begin = 0; begin < kCodePoints; begin += kBlock) {
-    std::vector<std::uint8_t> block(values.begin() + begin, values.begin() + begin + kBlock);
+    const std::string block(values.begin() + begin, values.begin() + begin + kBlock);
     const auto [at, added] = index_of.emplace(block, index_of.size());
-    if (added) stage2.insert(stage2.end(), block.begin(), block.end());
+    if (added) stage2 += block;
     stage1.push_back(at->second);
   }
   out << "inline constexpr std::uint16_t " << name << "Blocks[] = {";
@@ -68,7 +68,8 @@ void WriteTwoStage(std::ostream& out, const std::string& name,
     out << (i % 16 == 0 ? "\n" : " ") << stage1[i] << ',';
   out << "\n};\ninline constexpr std::uint8_t " << name << "Values[] = {";
   for (std::size_t i = 0; i < stage2.size(); ++i) {
-    out << (i % 32 == 0 ? "\n" : " ") << static_cast<unsigned>(stage2[i]) << ',';
+    out << (i % 32 == 0 ? "\n" : " ") << static_cast<unsigned>(static_cast<std::uint8_t>(stage2[i]))
+        << ',';
   }
   out << "\n};\n";
 }

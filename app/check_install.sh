@@ -2,7 +2,7 @@
 # Installs the build into a scratch prefix and checks what the desktop and the
 # shell see: both programs, the launcher, the icons, the AppStream metainfo
 # (its latest release being this version), the manual pages and the bash
-# completion.
+# completion, and the web page.
 set -euo pipefail
 build_dir=$1
 prefix=$(mktemp -d)
@@ -14,7 +14,7 @@ for file in bin/zarnovel bin/zarnovel-cli \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/32x32/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/zarnovel.1.gz share/man/man1/zarnovel-cli.1.gz \
-    share/bash-completion/completions/zarnovel-cli; do
+    share/bash-completion/completions/zarnovel-cli share/zarnovel/zarnovel.html; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 [ -x "$prefix/bin/zarnovel" ] && [ -x "$prefix/bin/zarnovel-cli" ]

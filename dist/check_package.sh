@@ -3,8 +3,8 @@
 # no warning, its version is the changelog's, its dependencies include the
 # libraries found by dpkg-shlibdeps and the packages loaded at run time, it
 # recommends the colour emoji font, and the programs unpacked from it run: the
-# filter converts a line as the tested build does, and the window shows up
-# under Xvfb.
+# filter converts a line as the tested build does, the web page is there, and
+# the window shows up under Xvfb.
 # Usage: check_package.sh PACKAGE.deb TESTED_ZARNOVEL_CLI
 set -euo pipefail
 
@@ -62,6 +62,8 @@ got=$(printf '%s\n' "$line" | "$cli" --seed=3)
 want=$(printf '%s\n' "$line" | "$tested_cli" --seed=3)
 [ "$got" = "$want" ] || fail "zarnovel-cli --seed=3 wrote '$got', the tested build '$want'"
 [ "$got" != "$line" ] || fail "zarnovel-cli left '$line' unchanged"
+page=$root/usr/share/zarnovel/zarnovel.html
+grep -q 'Permutierter Text' "$page" 2>/dev/null || fail "the web page $page is missing"
 
 "$(dirname "$0")/../scripts/in-xvfb.sh" "$0" --show-window "$root/usr/bin/zarnovel" ||
   fail "the unpacked window did not show"

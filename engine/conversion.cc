@@ -1,12 +1,12 @@
 #include "engine/conversion.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
+#include "engine/char_kind.h"
 #include "engine/char_slot.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
@@ -15,16 +15,11 @@ namespace zarnovel {
 
 namespace {
 
-// What a character is to the scrambler, by its Unicode general category.
-enum class Kind : std::uint8_t { kOther, kLetter, kNumber, kCombining };
+// What a character is to the scrambler, by its Unicode general category:
+// ICU's, from the table made from it at build time.
+using Kind = CharKind;
 
-Kind KindFromIcu(char32_t c) {
-  const auto category = U_MASK(u_charType(static_cast<UChar32>(c)));
-  if ((category & U_GC_L_MASK) != 0) return Kind::kLetter;
-  if ((category & U_GC_N_MASK) != 0) return Kind::kNumber;
-  if ((category & U_GC_M_MASK) != 0) return Kind::kCombining;
-  return Kind::kOther;
-}
+Kind KindFromIcu(char32_t c) { return CharKindOf(c); }
 
 // Most characters of German text lie below U+0100, where no character is a
 // combining mark: which of them are letters, in each mode, comes from a table
@@ -107,7 +102,7 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
     }
     // std::find, unlike char_traits<char32_t>::find, is unrolled.
     const auto end = std::find(at, text.end(), Char{' '});
-    convert(TrimBlanks(std::basic_string_view<Char>(at, end)));
+    convert(TrimBlanks(std::basic_string_view<Char>(&*at, static_cast<std::size_t>(end - at))));
     at = end;
   }
 }

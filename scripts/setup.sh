@@ -12,17 +12,23 @@ packages=(
   cmake ninja-build g++ libicu-dev libpcg-cpp-dev scdoc
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
 )
+# The web page: emscripten, whose optimiser needs acorn.
+web_packages=(emscripten node-acorn)
 case $preset in
   run) ;;
+  web) packages+=("${web_packages[@]}") ;;
   # dpkg-shlibdeps and Debian's build flags; CPack reads binaries with file.
-  package) packages+=(dpkg-dev file) ;;
+  package) packages+=(dpkg-dev file "${web_packages[@]}") ;;
   # The tests and the benchmarks, built by every other preset; the window's
   # tests send their keys through Xlib, the worksheet's read its PDFs with
-  # poppler's tools.
+  # poppler's tools; the page's tests run in Chromium (driven through npm's
+  # puppeteer-core) and read its PDF with poppler too.
   *) packages+=(
        libgtest-dev libbenchmark-dev wngerman time libx11-dev
-       xvfb xauth xclip appstream desktop-file-utils bash-completion poppler-utils
-     ) ;;
+       xvfb xauth xclip appstream desktop-file-utils bash-completion
+       "${web_packages[@]}" chromium poppler-utils nodejs
+     )
+     command -v npm >/dev/null || packages+=(npm) ;;
 esac
 packages+=("$@")
 

@@ -1,0 +1,75 @@
+// The page's JavaScript face of the engine (embind):
+//   Module.convert(bytes, options) -> {text, status, words, unchanged}
+//     bytes: a Uint8Array of UTF-8, lines separated by LF;
+//     options: {mode: "mit" | "ohne", seed: decimal string or undefined,
+//               share: 100 | 75 | 50 | 25, minLength: 4..10, keep: [words]}.
+//     With settings that this engine cannot apply yet the result has an
+//     `error` (a German message) instead of a text.
+//   Module.findBadUtf8(bytes) -> {line, offset} or null.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <charconv>
+#include <string>
+
+#include "web/page_engine.h"
+
+namespace zarnovel {
+
+namespace {
+
+using emscripten::val;
+
+// The settings of the teacher that the engine applies today: all of the
+// share, all words of four letters and more, no words of the user's kept.
+constexpr int kFullShare = 100;
+constexpr int kShortestScrambled = 4;
+
+std::optional<std::uint64_t> SeedFrom(const val& seed) {
+  if (!seed.isString()) return std::nullopt;
+  const std::string digits = seed.as<std::string>();
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+val Convert(const std::string& bytes, const val& options) {
+  const bool settings_applied = options["share"].as<int>() == kFullShare &&
+                                options["minLength"].as<int>() == kShortestScrambled &&
+                                options["keep"]["length"].as<int>() == 0;
+  val out = val::object();
+  if (!settings_applied) {
+    out.set("error", std::string("Anteil, Mindestlänge und Wörter behalten kann diese Fassung "
+                                 "noch nicht anwenden."));
+    return out;
+  }
+  PageOptions page_options;
+  page_options.with_exceptions = options["mode"].as<std::string>() != "ohne";
+  page_options.seed = SeedFrom(options["seed"]);
+  const PageResult result = ConvertPageText(bytes, page_options);
+  out.set("text", result.text);
+  out.set("status", result.status);
+  out.set("words", static_cast<double>(result.word_count));
+  out.set("unchanged", static_cast<double>(result.unchanged_count));
+  return out;
+}
+
+val FindBadUtf8InPage(const std::string& bytes) {
+  const auto bad = FindBadUtf8(bytes);
+  if (!bad) return val::null();
+  val out = val::object();
+  out.set("line", static_cast<double>(bad->line));
+  out.set("offset", static_cast<double>(bad->offset));
+  return out;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(zarnovel) {
+  emscripten::function("convert", &Convert);
+  emscripten::function("findBadUtf8", &FindBadUtf8InPage);
+}
+
+}  // namespace zarnovel

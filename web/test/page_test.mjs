@@ -1,0 +1,236 @@
+// The page in Debian's headless Chromium, opened from disk: its output
+// against the filter's, files in, the worksheet as a PDF, the storm of
+// combining marks, and pictures at desktop and tablet width.
+//
+// Usage: node page_test.mjs PAGE.html ZARNOVEL-CLI OUTPUT-DIR
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { test, after, before } from "node:test";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+import puppeteer from "puppeteer-core";
+
+const [pagePath, cliPath, outDir] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+mkdirSync(outDir, { recursive: true });
+
+// A guard against a hang only; the real timing is a benchmark figure.
+const kStormBoundMs = 20000;
+
+let browser;
+const requests = [];
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function openPage(seed, viewport = { width: 1280, height: 900 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => assert.fail("error in the page: " + error.message));
+  await page.goto(seed === undefined ? pageUrl : pageUrl + "?seed=" + seed);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+  return page;
+}
+
+async function paste(page, text) {
+  await page.$eval("#inputArea", (area, value) => {
+    area.value = value;
+    area.dispatchEvent(new Event("input"));
+  }, text);
+}
+
+async function konvert(page, mode) {
+  await page.click(mode === "ohne" ? "#withoutExceptions" : "#withExceptions");
+  await page.click("#konvertButton");
+  return page.$eval("#outputArea", (area) => area.value);
+}
+
+function filter(text, seed, mode) {
+  const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen"];
+  const output = execFileSync(cliPath, args, { input: Buffer.from(text, "utf8"), stdio: ["pipe", "pipe", "pipe"] });
+  return output.toString("utf8");
+}
+
+function statistik(text, seed, mode) {
+  const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen"];
+  const result = execFileSync("sh", ["-c", '"$0" "$@" 2>&1 >/dev/null', cliPath, ...args], {
+    input: Buffer.from(text, "utf8"),
+  });
+  return result.toString("utf8").trim();
+}
+
+const typographic = readFileSync(path.join(here, "typographic_lines.txt"), "utf8");
+// Past two reseeding points of the run, and without a final line break.
+const longText = Array(40).fill(typographic).join("").slice(0, -1);
+
+test("the page gives the filter's bytes and counts for the same lines, seed and mode", async () => {
+  for (const seed of ["424242", "18446744073709551615"]) {
+    const page = await openPage(seed);
+    const shown = await page.evaluate(() => document.body.innerText + document.title +
+      [...document.querySelectorAll("input, textarea")].map((e) => e.value).join(" "));
+    assert.ok(!shown.includes(seed), "nothing of the seed shows");
+    for (const mode of ["mit", "ohne"]) {
+      for (const text of [typographic, longText]) {
+        await paste(page, text);
+        const output = await konvert(page, mode);
+        assert.equal(output, filter(text, seed, mode), `seed ${seed}, ${mode} Ausnahmen`);
+        const status = await page.$eval("#statusLine", (p) => p.textContent);
+        assert.equal(status, statistik(text, seed, mode), `status, seed ${seed}, ${mode}`);
+      }
+    }
+    await page.close();
+  }
+});
+
+test("Ctrl+Enter converts, and without a seed every Konvert gives a new variant", async () => {
+  const page = await openPage(undefined);
+  await paste(page, "Donaudampfschifffahrtsgesellschaftskapitän erzählt Geschichten");
+  await page.focus("#inputArea");
+  const outputs = new Set();
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Control");
+    outputs.add(await page.$eval("#outputArea", (area) => area.value));
+  }
+  assert.ok(outputs.size > 1, [...outputs].join(" | "));
+  await page.close();
+});
+
+test("the mode and settings survive a reload; settings the engine cannot apply leave the output", async () => {
+  const page = await openPage("4");
+  await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
+  const before = await konvert(page, "ohne");
+  await page.select("#share", "50");
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+  assert.equal(await page.$eval("#withoutExceptions", (radio) => radio.checked), true);
+  assert.equal(await page.$eval("#share", (select) => select.value), "50");
+  await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
+  await page.$eval("#outputArea", (area, value) => { area.value = value; }, before);
+  await page.click("#konvertButton");
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), before);
+  assert.match(await page.$eval("#message", (p) => p.textContent), /Anteil, Mindestlänge und Wörter behalten/);
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test("files open as UTF-8 or Windows-1252, and bad ones leave the input as it was", async () => {
+  const page = await openPage("1");
+  const write = (name, bytes) => {
+    const file = path.join(outDir, name);
+    writeFileSync(file, bytes);
+    return file;
+  };
+  const cases = [
+    { file: write("utf8.txt", Buffer.from("Grüße aus Köln\r\nzweite Zeile\n", "utf8")),
+      input: "Grüße aus Köln\nzweite Zeile\n", message: "" },
+    { file: write("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
+      input: "Erste Zeile\nGrüße aus Köln €\n",
+      message: "ansi.txt: Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als Windows-1252" },
+    { file: write("bild.png", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])),
+      input: null, message: "„bild.png“ ist keine Textdatei." },
+    { file: write("gross.txt", Buffer.alloc(20 * 1024 * 1024 + 1, "a")),
+      input: null, message: "„gross.txt“ ist größer als 20 MB. Solche Dateien wandelt das Programm zarnovel-cli um." },
+  ];
+  for (const c of cases) {
+    const typed = "Getippter Text, der bleiben muss";
+    await paste(page, typed);
+    const chooser = await page.$("#fileInput");
+    await chooser.uploadFile(c.file);
+    await page.waitForFunction((typed) => document.getElementById("inputArea").value !== typed ||
+                                          document.getElementById("message").textContent !== "", {}, typed);
+    const input = await page.$eval("#inputArea", (area) => area.value);
+    const message = await page.$eval("#message", (p) => p.firstChild ? p.firstChild.textContent.trim() : "");
+    assert.equal(input, c.input ?? typed, path.basename(c.file));
+    assert.equal(message, c.message, path.basename(c.file));
+    if (c.input !== null) {
+      // The typed text comes back with one button.
+      await page.click("#message button");
+      assert.equal(await page.$eval("#inputArea", (area) => area.value), typed);
+    }
+  }
+  await page.close();
+});
+
+test("the worksheet prints the title, the scrambled text and the original after „Lösung“", async () => {
+  const page = await openPage("3");
+  const text = "Die Sonne scheint über dem Wasser.\nKinder spielen fröhlich am Strand.\n";
+  await paste(page, text);
+  const output = await konvert(page, "mit");
+  await page.$eval("#sheetTitle", (input) => {
+    input.value = "Lesetext";
+    input.dispatchEvent(new Event("input"));
+  });
+  const pdf = path.join(outDir, "arbeitsblatt.pdf");
+  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
+  const pages = execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
+  const words = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
+  assert.deepEqual(words(pages[0]), ["Lesetext", ...words(output)]);
+  assert.deepEqual(words(pages[1]), ["Lösung", ...words(text)]);
+  assert.match(pages[0], /Seite 1 von 2/);
+  await page.close();
+});
+
+// The engine's part of Konvert, in the page: a text area of the browser
+// lays out one letter with 320,000 marks in quadratic time itself, so the
+// text goes to the page's engine directly here.
+test("a storm of 160,000 pairs of combining marks converts as the filter does", async () => {
+  const page = await openPage("5");
+  const storm = "Wort" + "\u0301\u0316".repeat(160000) + " danach\n";
+  const [took, output] = await page.evaluate((storm) => {
+    const started = performance.now();
+    const result = Module.convert(new TextEncoder().encode(storm), {
+      mode: "mit", seed: "5", share: 100, minLength: 4, keep: [],
+    });
+    return [performance.now() - started, result.text];
+  }, storm);
+  assert.ok(took < kStormBoundMs, `${took} ms`);
+  assert.equal(output, filter(storm, "5", "mit"));
+  console.log(`# storm: ${took.toFixed(0)} ms in the page's engine`);
+  await page.close();
+});
+
+test("no request leaves the page; pictures at desktop and tablet width", async () => {
+  for (const [name, viewport] of [["desktop", { width: 1280, height: 900 }],
+                                  ["tablet", { width: 820, height: 1180 }]]) {
+    const page = await openPage("2", viewport);
+    await paste(page, typographic.split("\n").slice(0, 6).join("\n"));
+    await konvert(page, "mit");
+    const paint = await page.evaluate(() =>
+      performance.getEntriesByName("first-contentful-paint")[0]?.startTime);
+    console.log(`# ${name}: first contentful paint ${paint?.toFixed(0)} ms`);
+    await page.screenshot({ path: path.join(outDir, `web-${name}.png`), fullPage: true });
+    await page.close();
+  }
+  const elsewhere = requests.filter((url) => !url.startsWith("file://") && !url.startsWith("data:"));
+  assert.deepEqual(elsewhere, []);
+});
+
+test("converting 1 MB (a timing figure, not a check)", async () => {
+  const page = await openPage("9");
+  let text = "";
+  while (text.length < 1 << 20) text += typographic;
+  await paste(page, text);
+  const took = await page.evaluate(() => {
+    const started = performance.now();
+    document.getElementById("konvertButton").click();
+    return performance.now() - started;
+  });
+  console.log(`# 1 MB: ${took.toFixed(0)} ms in the page`);
+  await page.close();
+});

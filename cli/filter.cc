@@ -13,9 +13,8 @@
 #include "cli/line_reader.h"
 #include "cli/output.h"
 #include "cli/unit_pool.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
-#include "engine/random_source.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -49,14 +48,14 @@ class Filter {
  public:
   Filter(const FilterOptions& options, const FilterStreams& streams)
       : messages_(streams.messages),
-        with_exceptions_(options.with_exceptions),
-        seed_(options.seed ? *options.seed : RandomSource::ClockSeed()),
+        conversion_(options.conversion),
+        seed_(options.seed ? *options.seed : ConversionRun::ClockSeed()),
         workers_(options.workers),
         out_(streams.output) {
     // The workers start with the first whole unit: a short input is
     // converted here without starting a thread.
     use_pool_ = workers_ > 1 && AllRegularFiles(options.files);
-    if (!use_pool_) here_.emplace(with_exceptions_, seed_, 0);
+    if (!use_pool_) here_.emplace(conversion_, seed_, 0);
   }
 
   Outcome ConvertFile(const std::string& file) {
@@ -209,7 +208,7 @@ class Filter {
   bool StartPool() {
     if (pool_) return true;
     try {
-      pool_.emplace(with_exceptions_, seed_, out_, workers_);
+      pool_.emplace(conversion_, seed_, out_, workers_);
     } catch (const std::system_error&) {
       use_pool_ = false;  // no thread to spare: everything is converted here
     }
@@ -242,7 +241,7 @@ class Filter {
     unit_ = Unit{};
     DrainPool();
     if (bad_line_reported_) return false;
-    here_.emplace(with_exceptions_, seed_, unit.empty() ? line_ : unit.first_line);
+    here_.emplace(conversion_, seed_, unit.empty() ? line_ : unit.first_line);
     for (std::size_t i = 0; i < unit.size(); ++i) {
       if (!ConvertHere(unit.prefixes[i], unit.Line(i), unit.endings[i], unit.origins[i])) {
         return false;
@@ -274,7 +273,7 @@ class Filter {
   }
 
   std::FILE* messages_;
-  bool with_exceptions_;
+  const ConversionOptions& conversion_;  // the caller's, alive for the run
   std::uint64_t seed_;
   unsigned workers_;
   bool use_pool_ = false;  // lines go to the pool in units, unless converted here

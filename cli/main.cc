@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
     switch (c) {
       case kWith:
       case kWithout:
-        options.with_exceptions = c == kWith;  // the last one given counts
+        // The last one given counts.
+        options.conversion.mode = c == kWith
+                                      ? zarnovel::ConversionOptions::Mode::kWithExceptions
+                                      : zarnovel::ConversionOptions::Mode::kWithoutExceptions;
         break;
       case kSeed: {
         std::uint64_t seed = 0;

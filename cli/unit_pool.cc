@@ -3,8 +3,8 @@
 #include <new>
 #include <system_error>
 
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -43,8 +43,9 @@ std::string_view Unit::Line(std::size_t i) const {
   return std::string_view(text).substr(begin, ends[i] - begin);
 }
 
-UnitPool::UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers)
-    : with_exceptions_(with_exceptions), seed_(seed), out_(out) {
+UnitPool::UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out,
+                   unsigned workers)
+    : options_(options), seed_(seed), out_(out) {
   try {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
@@ -63,9 +64,8 @@ UnitPool::~UnitPool() {
 
 void UnitPool::Add(Unit&& unit) {
   std::unique_lock lock(mutex_);
-  written_.wait(lock, [&] {
-    return slots_.empty() || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes;
-  });
+  written_.wait(
+      lock, [&] { return slots_.empty() || in_flight_bytes_ + unit.bytes <= kMaxInFlightBytes; });
   const std::size_t bytes = unit.bytes;
   slots_.emplace_back();  // on bad_alloc, `unit` is left as it was
   slots_.back().unit = std::move(unit);
@@ -81,7 +81,7 @@ void UnitPool::Drain() {
 
 void UnitPool::Convert(Slot& slot) const {
   const Unit& unit = slot.unit;
-  ConversionRun run(with_exceptions_, seed_, unit.first_line);
+  ConversionRun run(options_, seed_, unit.first_line);
   Utf8NfcLine source;
   std::string converted;
   std::string& output = slot.output;

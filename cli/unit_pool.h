@@ -16,6 +16,7 @@
 
 #include "cli/line_reader.h"
 #include "cli/output.h"
+#include "engine/conversion.h"
 
 namespace zarnovel {
 
@@ -64,7 +65,7 @@ class UnitPool {
  public:
   // Starts up to `workers` threads; fewer when the system refuses more.
   // REQUIRES: workers >= 1. Throws std::system_error when none can start.
-  UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers);
+  UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out, unsigned workers);
   // Writes or drops what is queued, then joins the threads.
   ~UnitPool();
   UnitPool(const UnitPool&) = delete;
@@ -101,9 +102,9 @@ class UnitPool {
     std::uint64_t words = 0;
     std::uint64_t unchanged = 0;
     std::optional<LineOrigin> bad_line;  // the lines before it are in `output`
-    bool failed = false;     // dropped, for the run had failed before it was taken
-    bool converted = false;  // not failed and not out of memory
-    bool done = false;       // ready to be written or dropped
+    bool failed = false;                 // dropped, for the run had failed before it was taken
+    bool converted = false;              // not failed and not out of memory
+    bool done = false;                   // ready to be written or dropped
   };
 
   void Work();
@@ -119,7 +120,7 @@ class UnitPool {
   // about twice as much.
   static constexpr std::size_t kMaxInFlightBytes = std::size_t{4} << 20;
 
-  const bool with_exceptions_;
+  const ConversionOptions options_;
   const std::uint64_t seed_;
   Output& out_;
   std::mutex mutex_;

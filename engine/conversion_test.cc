@@ -20,8 +20,12 @@
 namespace zarnovel {
 namespace {
 
+using testing::kModes;
+using testing::Mode;
+using testing::ModeName;
 using testing::SameCharacters;
 using testing::Utf8;
+using testing::WithMode;
 
 std::u32string FromUtf8(const std::string& bytes) {
   const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF8(bytes);
@@ -34,9 +38,9 @@ std::u32string FromUtf8(const std::string& bytes) {
   return out;
 }
 
-std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std::uint64_t seed,
-                          ConversionResult* counts = nullptr) {
-  auto result = RunConversion(std::vector{line}, with_exceptions, seed);
+std::u32string ConvertOne(const std::u32string& line, const ConversionOptions& options,
+                          std::uint64_t seed, ConversionResult* counts = nullptr) {
+  auto result = RunConversion(std::vector{line}, options, seed);
   if (counts != nullptr) *counts = result;
   return result.lines.at(0);
 }
@@ -93,12 +97,12 @@ TEST(RunConversionTest, DeterministicLines) {
        kWithExceptionsOnly},
       {U"3,14 2:30 1.5", U"3,14 2:30 1.5", 3, 3},  // without: parts of at most 3 digits
   };
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     for (const auto& c : cases) {
-      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
+      if (c.modes == kWithExceptionsOnly && mode == Mode::kWithoutExceptions) continue;
       ConversionResult counts;
-      EXPECT_EQ(Utf8(ConvertOne(c.input, with_exceptions, 1, &counts)), Utf8(c.expected))
-          << Utf8(c.input) << " mode " << with_exceptions;
+      EXPECT_EQ(Utf8(ConvertOne(c.input, WithMode(mode), 1, &counts)), Utf8(c.expected))
+          << Utf8(c.input) << " mode " << ModeName(mode);
       EXPECT_EQ(counts.WordCount, c.words) << Utf8(c.input);
       EXPECT_EQ(counts.UnchangedCount, c.unchanged) << Utf8(c.input);
     }
@@ -148,15 +152,15 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
       {U"Donaudampfschifffahrt"},
       {U"Kleinigkeiten-Unterricht"},
   };
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     for (const auto& c : cases) {
-      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
+      if (c.modes == kWithExceptionsOnly && mode == Mode::kWithoutExceptions) continue;
       const auto clusters = GraphemeClusters(c.input);
       bool moved = false;
       for (std::uint64_t seed = 0; seed < 30; ++seed) {
         ConversionResult counts;
-        const auto out = ConvertOne(c.input, with_exceptions, seed, &counts);
-        const auto verdict = testing::CheckConvertedLine(c.input, out, with_exceptions);
+        const auto out = ConvertOne(c.input, WithMode(mode), seed, &counts);
+        const auto verdict = testing::CheckConvertedLine(c.input, out, WithMode(mode));
         EXPECT_EQ(verdict.failure, "") << Utf8(c.input) << " -> " << Utf8(out);
         EXPECT_EQ(counts.UnchangedCount, verdict.unchanged) << Utf8(out);
         for (const auto& cluster : GraphemeClusters(out)) {
@@ -165,19 +169,20 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
         }
         moved |= out != c.input;
       }
-      EXPECT_TRUE(moved) << Utf8(c.input) << " mode " << with_exceptions;
+      EXPECT_TRUE(moved) << Utf8(c.input) << " mode " << ModeName(mode);
     }
   }
 }
 
 TEST(RunConversionTest, DigitsAreLettersOnlyWithoutExceptions) {
   ConversionResult counts;
-  EXPECT_EQ(ConvertOne(U"(1999), 12345678", true, 1, &counts), U"(1999), 12345678");
+  EXPECT_EQ(ConvertOne(U"(1999), 12345678", WithMode(Mode::kWithExceptions), 1, &counts),
+            U"(1999), 12345678");
   EXPECT_EQ(counts.UnchangedCount, 2u);
 
   bool moved = false;
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
-    const auto out = ConvertOne(U"12345678 3,14159", false, seed);
+    const auto out = ConvertOne(U"12345678 3,14159", WithMode(Mode::kWithoutExceptions), seed);
     EXPECT_TRUE(SameCharacters(out, U"12345678 3,14159"));
     EXPECT_EQ(out.substr(0, 1) + out.substr(7, 4) + out.substr(15), U"18 3,9") << Utf8(out);
     moved |= out != U"12345678 3,14159";
@@ -198,10 +203,10 @@ TEST(RunConversionTest, PrefixAndSuffixPiecesAreShuffledSeparatelyWithExceptions
     const auto right = c.word.substr(c.split, c.word.size() - c.split - 1);
     bool crossed_without = false;
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
-      const auto with = ConvertOne(c.word, true, seed);
+      const auto with = ConvertOne(c.word, WithMode(Mode::kWithExceptions), seed);
       EXPECT_TRUE(SameCharacters(with.substr(1, left.size()), left)) << Utf8(with);
       EXPECT_TRUE(SameCharacters(with.substr(c.split, right.size()), right)) << Utf8(with);
-      const auto without = ConvertOne(c.word, false, seed);
+      const auto without = ConvertOne(c.word, WithMode(Mode::kWithoutExceptions), seed);
       crossed_without |= !SameCharacters(without.substr(1, left.size()), left);
     }
     if (!left.empty()) {
@@ -214,7 +219,7 @@ TEST(RunConversionTest, FiveLetterWordsAreShuffledWholeDespiteABoundary) {
   // "unter" has its boundary after "un", but only longer words are divided.
   bool last_inner_moved = false;
   for (std::uint64_t seed = 0; seed < 40; ++seed) {
-    last_inner_moved |= ConvertOne(U"unter", true, seed)[3] != U'e';
+    last_inner_moved |= ConvertOne(U"unter", WithMode(Mode::kWithExceptions), seed)[3] != U'e';
   }
   EXPECT_TRUE(last_inner_moved);
 }
@@ -222,14 +227,14 @@ TEST(RunConversionTest, FiveLetterWordsAreShuffledWholeDespiteABoundary) {
 TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
   std::u32string line;
   for (int i = 0; i < 200; ++i) line += U"Da ist es. ";
-  const auto out = ConvertOne(line, true, 1);
+  const auto out = ConvertOne(line, WithMode(Mode::kWithExceptions), 1);
   EXPECT_EQ(out, line.substr(0, line.size() - 1));
 
   std::u32string word(300, U'x');
   word.front() = U'A';
   word[150] = U'm';
   word.back() = U'Z';
-  const auto scrambled = ConvertOne(word, false, 1);
+  const auto scrambled = ConvertOne(word, WithMode(Mode::kWithoutExceptions), 1);
   EXPECT_EQ(scrambled.size(), word.size());
   EXPECT_EQ(scrambled.front(), U'A');
   EXPECT_EQ(scrambled.back(), U'Z');
@@ -237,22 +242,22 @@ TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
 
   std::u32string many_parts;  // one token of 50,000 parts: nothing is cut or added
   for (int i = 0; i < 50000; ++i) many_parts += U"ab,";
-  EXPECT_EQ(ConvertOne(many_parts, true, 1), many_parts);
+  EXPECT_EQ(ConvertOne(many_parts, WithMode(Mode::kWithExceptions), 1), many_parts);
 }
 
 TEST(RunConversionTest, CountsSpanLinesAndAreNotWrapped) {
   const std::vector<std::u32string> lines = {U"Das Gehirn liest", U"", U"anders."};
-  const auto result = RunConversion(lines, true, 3);
+  const auto result = RunConversion(lines, {}, 3);
   ASSERT_EQ(result.lines.size(), 3u);
   EXPECT_EQ(result.lines[1], U"");
   EXPECT_EQ(result.WordCount, 4u);
   // "Das" is unchanged; the other three words have 2 to 5 inner letters.
   EXPECT_EQ(result.UnchangedCount, 1u);
 
-  EXPECT_TRUE(RunConversion({}, true, 3).lines.empty());
+  EXPECT_TRUE(RunConversion({}, {}, 3).lines.empty());
 
   const std::vector<std::u32string> many(65536, U"ja");
-  const auto wide = RunConversion(many, true, 3);
+  const auto wide = RunConversion(many, {}, 3);
   EXPECT_EQ(wide.WordCount, 65536u);
   EXPECT_EQ(wide.UnchangedCount, 65536u);
 }
@@ -261,10 +266,10 @@ TEST(RunConversionTest, SameSeedSameOutputOtherSeedOtherOutput) {
   const std::vector<std::u32string> lines = {
       U"Gemäß einer Studie des englischen Sprachwissenschaftlers ist es offenbar nicht wichtig,",
       U"in welcher Reihenfolge die Buchstaben in einem Wort angeordnet sind."};
-  for (bool with_exceptions : {true, false}) {
-    const auto a = RunConversion(lines, with_exceptions, 42);
-    const auto b = RunConversion(lines, with_exceptions, 42);
-    const auto c = RunConversion(lines, with_exceptions, 43);
+  for (const Mode mode : kModes) {
+    const auto a = RunConversion(lines, WithMode(mode), 42);
+    const auto b = RunConversion(lines, WithMode(mode), 42);
+    const auto c = RunConversion(lines, WithMode(mode), 43);
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_NE(a.lines, c.lines);
   }
@@ -277,14 +282,14 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
     lines.push_back(U"Gemäß einer Studie ist die Reihenfolge der Buchstaben unwichtig " +
                     std::u32string(i % 7, U'x'));
   }
-  for (bool with_exceptions : {true, false}) {
-    const auto whole = RunConversion(lines, with_exceptions, 42);
+  for (const Mode mode : kModes) {
+    const auto whole = RunConversion(lines, WithMode(mode), 42);
     // The parts converted last to first, as threads might finish them.
     std::vector<std::u32string> parts(lines.size());
     std::uint64_t words = 0;
     std::uint64_t unchanged = 0;
     for (std::uint64_t first = lines.size() / kPart * kPart;; first -= kPart) {
-      ConversionRun part(with_exceptions, 42, first);
+      ConversionRun part(WithMode(mode), 42, first);
       for (std::uint64_t i = first; i < std::min<std::uint64_t>(first + kPart, lines.size()); ++i) {
         part.ConvertLine(lines[i], parts[i]);
       }
@@ -355,18 +360,18 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
         U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
   };
   for (const auto& text : texts) {
-    for (bool with_exceptions : {true, false}) {
+    for (const Mode mode : kModes) {
       for (std::uint64_t seed : {1, 2, 3}) {
-        ConversionRun code_points(with_exceptions, seed);
-        ConversionRun bytes(with_exceptions, seed);
+        ConversionRun code_points(WithMode(mode), seed);
+        ConversionRun bytes(WithMode(mode), seed);
         std::u32string expected;
         std::string got;
         for (const std::u32string& line : text.lines) {
           code_points.ConvertLine(line, expected);
           bytes.ConvertLineUtf8(Utf8(line), got);
           const auto where = [&] {
-            return std::string(text.name) + ", mode " + std::to_string(with_exceptions) +
-                   ", seed " + std::to_string(seed) + ": " + Utf8(line);
+            return std::string(text.name) + ", mode " + ModeName(mode) + ", seed " +
+                   std::to_string(seed) + ": " + Utf8(line);
           };
           ASSERT_EQ(got, Utf8(expected)) << where();
           ASSERT_EQ(bytes.WordCount(), code_points.WordCount()) << where();

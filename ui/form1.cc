@@ -581,7 +581,10 @@ void TForm1::ButtonKonvertClick() {
   Label1->clear();
   Label1->repaint();
 
-  const ConversionResult result = RunConversion(Paragraphs(*MemoSource), RBcontr->isChecked());
+  ConversionOptions options;
+  options.mode = RBcontr->isChecked() ? ConversionOptions::Mode::kWithExceptions
+                                      : ConversionOptions::Mode::kWithoutExceptions;
+  const ConversionResult result = RunConversion(Paragraphs(*MemoSource), options);
   const QString output = LinesAsUtf16(result.lines);
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.

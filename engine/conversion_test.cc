@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -377,6 +378,117 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
           ASSERT_EQ(bytes.WordCount(), code_points.WordCount()) << where();
           ASSERT_EQ(bytes.UnchangedCount(), code_points.UnchangedCount()) << where();
         }
+      }
+    }
+  }
+}
+
+// The default options, and a share of all words given as such, are the
+// classic rules: these outputs are those of the version before the options.
+TEST(ConversionOptionsTest, ShareOfAllGivesTheClassicOutput) {
+  const std::u32string line =
+      U"„Gemäß einer Studie der Universität ist die Reihenfolge der Buchstaben unwichtig“, sagt "
+      U"Anna-Lena am 3.10.1990 – Verantwortung!";
+  const struct {
+    Mode mode;
+    std::uint64_t seed;
+    std::u32string expected;
+  } cases[] = {
+      {Mode::kWithExceptions, 1,
+       U"„Gäemß eeinr Sutdie der Uvniesräitt ist die Rheifenloge der Buhctsaben unwitchig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vreantwrtonug!"},
+      {Mode::kWithExceptions, 2,
+       U"„Gäemß eeinr Sdtuie der Uivnsertiät ist die Riehfneogle der Bcuhtsaben uwnichtig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vaertwntronug!"},
+      {Mode::kWithExceptions, 3,
+       U"„Geämß enier Stduie der Uvnierstiät ist die Reihenfgole der Buchstaben uwinhctig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Veratwnrotnug!"},
+      {Mode::kWithoutExceptions, 1,
+       U"„Gäemß eeinr Stduie der Uieäsivrntt ist die Rfioelgnehe der Bbcsteauhn uwinthicg“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vtortawunrneg!"},
+      {Mode::kWithoutExceptions, 2,
+       U"„Gäemß eeinr Sdtiue der Untävrsiiet ist die Refiohglene der Bhbcuesatn untihwcig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Voatntrneuwrg!"},
+      {Mode::kWithoutExceptions, 3,
+       U"„Geämß enier Studie der Utävsrieint ist die Reohelgnife der Bbcesthuan uhwtiicng“, sgat "
+       U"Anna-Lena am 3.10.1990 – Veratnwnourtg!"},
+  };
+  for (const auto& c : cases) {
+    ConversionOptions options = WithMode(c.mode);
+    options.share = ConversionOptions::Share::kAll;
+    EXPECT_EQ(Utf8(ConvertOne(line, options, c.seed)), Utf8(c.expected))
+        << ModeName(c.mode) << ", seed " << c.seed;
+  }
+}
+
+// Of words that every shuffle changes ("Wort" always becomes "Wrot"), the
+// share asked for is scrambled, within five standard deviations of a fair
+// draw; the others come out as they were and count as unchanged.
+TEST(ConversionOptionsTest, ShareOfWordsIsScrambledAndTheRestCountsAsUnchanged) {
+  constexpr std::uint64_t kWords = 10000;
+  std::u32string line;
+  for (std::uint64_t i = 0; i < kWords; ++i) line += U"Wort ";
+  using Share = ConversionOptions::Share;
+  for (const Mode mode : kModes) {
+    for (const Share share : {Share::kThreeQuarters, Share::kHalf, Share::kQuarter}) {
+      ConversionOptions options = WithMode(mode);
+      options.share = share;
+      ConversionResult result;
+      const std::u32string out = ConvertOne(line, options, 7, &result);
+      const double p = static_cast<double>(share) / 100;
+      const double expected = kWords * p;
+      const double bound = 5 * std::sqrt(kWords * p * (1 - p));
+      const auto scrambled = static_cast<double>(kWords - result.UnchangedCount);
+      EXPECT_NEAR(scrambled, expected, bound) << ModeName(mode) << ", share " << p;
+      std::uint64_t wrot = 0;
+      for (std::size_t at = 0; (at = out.find(U"Wrot", at)) != std::u32string::npos; ++at) ++wrot;
+      EXPECT_EQ(wrot, kWords - result.UnchangedCount) << "only the scrambled words changed";
+      EXPECT_EQ(ConvertOne(line, options, 7), out) << "the seed decides which words";
+    }
+  }
+}
+
+// The minimum length and the kept words, in both modes and for several
+// seeds. Every part that moves here has two inner letters, which always
+// swap, so the output is fixed.
+TEST(ConversionOptionsTest, MinimumLengthAndKeptWords) {
+  const struct {
+    int min_length;
+    std::vector<std::u32string> kept;
+    std::u32string input, expected;
+    std::uint64_t unchanged;
+  } cases[] = {
+      {4, {}, U"Wort Nord-Haus", U"Wrot Nrod-Huas", 0},
+      // A part shorter than the minimum stays; the rest of the word is shuffled.
+      {5, {}, U"Wort Nord-Haus", U"Wort Nord-Haus", 2},
+      {5, {}, U"Wort-Esel", U"Wort-Esel", 1},
+      {9, {}, U"Nordwand-Wort", U"Nordwand-Wort", 1},
+      {10, {}, U"Abendbrot", U"Abendbrot", 1},
+      // Kept words: whole, or as a part, as the built-in names are.
+      {4, {U"Photosynthese"}, U"Photosynthese, Wort", U"Photosynthese, Wrot", 1},
+      {4, {U"Karl-Heinz"}, U"„Karl-Heinz“ Wort", U"„Karl-Heinz“ Wrot", 1},
+      {4, {U"Heinz"}, U"Karl-Heinz", U"Kral-Heinz", 0},
+      {4, {U"München", U"Jupiter"}, U"München-Nord", U"München-Nrod", 0},
+      // Case as written: "wort" keeps no "Wort".
+      {4, {U"wort"}, U"Wort wort", U"Wrot wort", 1},
+      // Compared in NFC: a decomposed ü in the text is the kept ü.
+      {4, {U"Jürgen"}, FromUtf8("Ju\xCC\x88rgen Wort"), U"Jürgen Wrot", 1},
+      // A letter with a mark that has no composed form, in a kept part.
+      {4, {U"Maq\u0307e"}, U"Maq\u0307e-Wort", U"Maq\u0307e-Wrot", 0},
+  };
+  for (const Mode mode : kModes) {
+    for (const auto& c : cases) {
+      ConversionOptions options = WithMode(mode);
+      options.min_length = c.min_length;
+      options.kept_words = c.kept;
+      for (std::uint64_t seed : {1, 2, 3}) {
+        ConversionResult result;
+        const std::u32string out = ConvertOne(c.input, options, seed, &result);
+        EXPECT_EQ(Utf8(out), Utf8(c.expected))
+            << Utf8(c.input) << ", " << ModeName(mode) << ", minimum " << c.min_length;
+        EXPECT_EQ(result.UnchangedCount, c.unchanged) << Utf8(c.input);
+        EXPECT_EQ(testing::CheckConvertedLine(FromUtf8(Utf8(c.input)), out, options).failure, "")
+            << Utf8(c.input);
       }
     }
   }

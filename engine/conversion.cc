@@ -189,8 +189,8 @@ class Scrambler {
   // Rearranges the letters of `token`, whose copy is `text`: the other
   // characters stay in place and cut the word into parts, each shuffled by
   // itself; a proper name or a kept word, whole or as a part, stays as it
-  // is, and so does, but for the share of the options, a word that would be
-  // scrambled. Returns whether `text` now differs from `token`.
+  // is. With a share below all, a word that would be scrambled is scrambled
+  // only when drawn. Returns whether `text` now differs from `token`.
   template <typename Char>
   bool Token(std::basic_string_view<Char> token, std::span<Char> text) {
     std::size_t begin = 0;
@@ -238,8 +238,11 @@ class Scrambler {
   // Shuffles the inner units of a part. `key` has one character per unit, to
   // be compared with the names and affixes; `units` are what moves. Returns
   // whether they went through a shuffle (which may leave them as they were).
+  // Always inlined into its callers: a call for every part would cost
+  // several percent of a run.
   template <typename Char, typename Unit>
-  bool Part(std::basic_string_view<Char> key, std::span<Unit> units, bool may_be_kept) {
+  [[gnu::always_inline]] bool Part(std::basic_string_view<Char> key, std::span<Unit> units,
+                                   bool may_be_kept) {
     const std::size_t n = key.size();
     if (n < rules_.min_length || (may_be_kept && IsKept(key)) || !Chosen()) return false;
     const auto inner = units.subspan(1, n - 2);
@@ -265,11 +268,14 @@ class Scrambler {
   // when the share is less than all.
   bool Chosen() {
     if (rules_.share_percent == kAllPercent) return true;
-    if (choice_ == Choice::kUndecided) {
-      choice_ =
-          random_.Below(kAllPercent) < rules_.share_percent ? Choice::kChosen : Choice::kLeftAlone;
-    }
+    if (choice_ == Choice::kUndecided) Draw();
     return choice_ == Choice::kChosen;
+  }
+
+  // Out of line, so that the shuffles of a share of all stay inlined.
+  [[gnu::noinline]] void Draw() {
+    choice_ =
+        random_.Below(kAllPercent) < rules_.share_percent ? Choice::kChosen : Choice::kLeftAlone;
   }
 
   // A part in which some letter carries combining marks: its units are

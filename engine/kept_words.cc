@@ -4,14 +4,6 @@
 
 namespace zarnovel {
 
-namespace {
-
-constexpr std::uint64_t LengthBit(std::size_t length) {
-  return std::uint64_t{1} << std::min<std::size_t>(length, 63);
-}
-
-}  // namespace
-
 KeptWords::KeptWords(std::span<const std::u32string> words) {
   for (const std::u32string& word : words) {
     if (word.empty()) continue;
@@ -25,17 +17,12 @@ KeptWords::KeptWords(std::span<const std::u32string> words) {
   std::ranges::sort(latin1_words_);
 }
 
-template <typename Char>
-bool KeptWords::MayContain(std::basic_string_view<Char> word) const {
-  return !word.empty() && (lengths_by_first_[Slot(word.front())] & LengthBit(word.size())) != 0;
+bool KeptWords::Find(std::u32string_view word) const {
+  return std::ranges::binary_search(words_, word, std::less<>());
 }
 
-bool KeptWords::Contains(std::u32string_view word) const {
-  return MayContain(word) && std::ranges::binary_search(words_, word, std::less<>());
-}
-
-bool KeptWords::Contains(std::string_view word) const {
-  return MayContain(word) && std::ranges::binary_search(latin1_words_, word, std::less<>());
+bool KeptWords::Find(std::string_view word) const {
+  return std::ranges::binary_search(latin1_words_, word, std::less<>());
 }
 
 }  // namespace zarnovel

@@ -44,8 +44,9 @@ struct ConversionOptions {
   // Of the words that the rules would scramble (those with a part of at
   // least min_length units that is neither a name nor a kept word, and that
   // are not one as a whole), the share that is scrambled; each such word is
-  // chosen by a draw from the run's random source, the others stay as they
-  // are. The value is the percentage.
+  // chosen by a draw from the run's random source (none for kAll), the
+  // others stay as they are and count as unchanged. The value is the
+  // percentage.
   enum class Share : std::uint8_t { kAll = 100, kThreeQuarters = 75, kHalf = 50, kQuarter = 25 };
 
   static constexpr int kShortestMinLength = 4;
@@ -65,8 +66,7 @@ struct ConversionOptions {
 // One conversion run over a sequence of lines, fed one line at a time so that
 // callers can stream. The run owns its random source: with a seed it is
 // reproducible (same seed, lines and options give the same output on the
-// same build), without one it is seeded from the clock. Same seed, lines
-// and options give the same output.
+// same build), without one it is seeded from the clock.
 //
 // The random source is reseeded every kLinesPerSeed lines from the run's
 // seed and the line's position, so that a long run can be split at those

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bench/german_text.h"
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/morpheme_split.h"
 #include "engine/nfc.h"
 #include "engine/proper_names.h"
 #include "engine/shuffle.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 namespace {
@@ -69,19 +69,33 @@ const std::vector<std::u32string>& DecodedWords() {
   return words;
 }
 
+// The options of a benchmark whose first argument is 1 for the mode with
+// exceptions, 0 for the one without; the others as by default.
+ConversionOptions OptionsOf(const benchmark::State& state) {
+  ConversionOptions options;
+  options.mode = state.range(0) != 0 ? ConversionOptions::Mode::kWithExceptions
+                                     : ConversionOptions::Mode::kWithoutExceptions;
+  return options;
+}
+
+const char* ModeLabel(const ConversionOptions& options) {
+  return options.mode == ConversionOptions::Mode::kWithExceptions ? "mit Ausnahmen"
+                                                                  : "ohne Ausnahmen";
+}
+
 void BM_RunConversion(benchmark::State& state) {
   const Corpus& prose = Prose();
-  const bool with_exceptions = state.range(0) != 0;
+  const ConversionOptions options = OptionsOf(state);
   std::uint64_t words = 0;
   for (auto _ : state) {
-    const ConversionResult result = RunConversion(prose.lines, with_exceptions, 1);
+    const ConversionResult result = RunConversion(prose.lines, options, 1);
     words += result.WordCount;
     benchmark::DoNotOptimize(result.lines.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
   state.counters["words"] =
       benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
-  state.SetLabel(with_exceptions ? "mit Ausnahmen" : "ohne Ausnahmen");
+  state.SetLabel(ModeLabel(options));
 }
 BENCHMARK(BM_RunConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -91,13 +105,13 @@ BENCHMARK(BM_RunConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 template <bool kOnBytes>
 void BM_ConvertLines(benchmark::State& state) {
   const Corpus& prose = Prose();
-  const bool with_exceptions = state.range(0) != 0;
+  const ConversionOptions options = OptionsOf(state);
   std::uint64_t words = 0;
   std::u32string decoded;
   std::u32string converted;
   std::string output;
   for (auto _ : state) {
-    ConversionRun run(with_exceptions, 1);
+    ConversionRun run(options, 1);
     for (const std::string& line : prose.utf8_lines) {
       if constexpr (kOnBytes) {
         run.ConvertLineUtf8(line, output);
@@ -114,7 +128,7 @@ void BM_ConvertLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
   state.counters["words"] =
       benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
-  state.SetLabel(with_exceptions ? "mit Ausnahmen" : "ohne Ausnahmen");
+  state.SetLabel(ModeLabel(options));
 }
 BENCHMARK(BM_ConvertLines<false>)
     ->Name("BM_ConvertLineThroughCodePoints")
@@ -129,12 +143,13 @@ BENCHMARK(BM_ConvertLines<true>)
 
 void BM_ShuffleInner(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));
-  const bool with_exceptions = state.range(1) != 0;
+  const auto mode = state.range(1) != 0 ? ConversionOptions::Mode::kWithExceptions
+                                        : ConversionOptions::Mode::kWithoutExceptions;
   std::u32string inner(length, U'a');
   std::iota(inner.begin(), inner.end(), U'a');
-  ShuffleState shuffle(RandomSource(1));
+  RandomSource random(1);
   for (auto _ : state) {
-    ShuffleInner(inner, with_exceptions, shuffle);
+    ShuffleInner(inner, mode, random);
     benchmark::DoNotOptimize(inner.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));

@@ -137,6 +137,23 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
       {{"--statistik=1"}, "Option „--statistik“ erlaubt keinen Wert"},
       {{"--stat=1"}, "Option „--statistik“ erlaubt keinen Wert"},
       {{"--help=ja"}, "Option „--help“ erlaubt keinen Wert"},
+      {{"--anteil=33"}, "ungültiger Anteil „33“ (erlaubt: 100, 75, 50 oder 25)"},
+      {{"--anteil=0"}, "ungültiger Anteil „0“ (erlaubt: 100, 75, 50 oder 25)"},
+      {{"--anteil=halb"}, "ungültiger Anteil „halb“ (erlaubt: 100, 75, 50 oder 25)"},
+      {{"--anteil"}, "Option „--anteil“ braucht einen Wert"},
+      {{"--mindestlaenge=3"}, "ungültige Mindestlänge „3“ (erlaubt: 4 bis 10)"},
+      {{"--mindestlaenge=11"}, "ungültige Mindestlänge „11“ (erlaubt: 4 bis 10)"},
+      {{"--mindestlaenge=4.5"}, "ungültige Mindestlänge „4.5“ (erlaubt: 4 bis 10)"},
+      {{"--behalten=, ,"}, "kein Wort zum Behalten in „, ,“"},
+      {{"--behalten=Wort,\xC3"}, "ungültiges UTF-8 in den Wörtern zum Behalten"},
+      {{"--behalten-datei=-"},
+       "die Wörter zum Behalten kommen aus einer Datei, nicht von der Standardeingabe"},
+      {{"--behalten-datei=" + TempPath("fehlt")}, TempPath("fehlt") + ": Datei nicht gefunden"},
+      {{"--behalten-datei=" + WriteFile("kaputt", "# ok\nWort\nHaus\xFF\n")},
+       TempPath("kaputt") + ": Zeile 3, Byte-Offset 14: ungültiges UTF-8"},
+      {{"--behalten-datei=" + WriteFile("zwei", "Karl Heinz\n")},
+       TempPath("zwei") + ": Zeile 1: mehr als ein Wort, erlaubt ist eines je Zeile"},
+      {{"--namen=alle"}, "Option „--namen“ erlaubt keinen Wert"},
   };
   for (const auto& c : cases) {
     const auto r = RunCli(c.args, "ja\n");
@@ -147,6 +164,61 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
   }
 }
 
+// Every part that moves below has two inner letters, which always swap
+// ("Wort" always becomes "Wrot"), so the output is known.
+TEST(CliTest, ShareMinimumLengthAndKeptWordsReachTheConversion) {
+  std::string many;  // enough lines for the worker threads
+  for (int i = 0; i < 3000; ++i) many += "Wort Nord-Haus\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input, expected;
+  } cases[] = {
+      {{}, "Wort Nord-Haus\n", "Wrot Nrod-Huas\n"},
+      {{"--mindestlaenge=5"}, "Wort Nord-Haus\n", "Wort Nord-Haus\n"},
+      {{"--mindestlaenge", "5", "--jobs=4", WriteFile("viele", many)}, "", many},
+      {{"--behalten=Heinz,Maria"}, "Karl-Heinz Maria\n", "Kral-Heinz Maria\n"},
+      {{"--behalten=Heinz", "--behalten", "Nord Wort"},
+       "Nord-Haus Heinz Wort\n",
+       "Nord-Huas Heinz Wort\n"},
+      // Compared in NFC, whichever form the word and the text come in.
+      {{"--behalten=Ju\xCC\x88rgen"},
+       "J\xC3\xBCrgen Jo\xCC\x88rg\n",
+       "J\xC3\xBCrgen Jr\xC3\xB6g\n"},
+      {{"--behalten=J\xC3\xBCrgen"}, "Ju\xCC\x88rgen\n", "J\xC3\xBCrgen\n"},
+      {{"--behalten-datei=" +
+        WriteFile("behalten", "\xEF\xBB\xBF# Namen der Klasse\n\nKarl-Heinz\r\n  Maria \n#Wort\n")},
+       "Karl-Heinz Maria Wort\n",
+       "Karl-Heinz Maria Wrot\n"},
+      {{"--anteil=100"}, "Wort\n", "Wrot\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCli(c.args, c.input);
+    EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.args[0] << ", input: " << c.input.substr(0, 40);
+  }
+
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "Wort ";
+  for (const char* share : {"--anteil=75", "--anteil=50%", "--anteil=25"}) {
+    const auto r = RunCli({share, "--seed=1"}, words + "\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Wort"), std::string::npos) << share << ": some words stay";
+    EXPECT_NE(r.out.find("Wrot"), std::string::npos) << share << ": some are scrambled";
+    EXPECT_EQ(RunCli({share, "--seed=1"}, words + "\n").out, r.out) << "the seed decides";
+  }
+}
+
+TEST(CliTest, NamesListsTheBuiltInNamesOneALine) {
+  const auto r = RunCli({"--namen"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 268);
+  for (const char* name :
+       {"\nAnna-Lena\n", "\nBerlin\n", "\nJupiter\n", "\nSiemens\n", "\nK\xC3\xB6ln\n"}) {
+    EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(r.out.find("\nMaria\n"), std::string::npos);
+}
+
 TEST(CliTest, HelpAndVersionInShortAndLongForm) {
   const auto help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -154,6 +226,15 @@ TEST(CliTest, HelpAndVersionInShortAndLongForm) {
   EXPECT_NE(help.out.find("--ohne-ausnahmen"), std::string::npos);
   EXPECT_NE(help.out.find("-j, --jobs=N"), std::string::npos);
   EXPECT_EQ(RunCli({"-h"}).out, help.out);
+  for (std::size_t at = 0; at < help.out.size();) {
+    const std::size_t end = help.out.find('\n', at);
+    const std::string line = help.out.substr(at, end - at);
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // one a character
+    });
+    EXPECT_LE(columns, 80) << line;
+    at = end + 1;
+  }
 
   const auto version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);

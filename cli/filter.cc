@@ -15,7 +15,6 @@
 #include "cli/output.h"
 #include "cli/unit_pool.h"
 #include "engine/conversion.h"
-#include "engine/random_source.h"
 #include "text/utf8_nfc.h"
 
 namespace zarnovel {
@@ -50,8 +49,8 @@ class Filter {
  public:
   Filter(const FilterOptions& options, const FilterStreams& streams)
       : messages_(streams.messages),
-        with_exceptions_(options.with_exceptions),
-        seed_(options.seed ? *options.seed : RandomSource::ClockSeed()),
+        conversion_(options.conversion),
+        seed_(options.seed ? *options.seed : ConversionRun::ClockSeed()),
         workers_(options.workers),
         stop_(streams.stop),
         out_(streams.output) {
@@ -60,7 +59,7 @@ class Filter {
     // The workers start with the first whole unit: a short input is
     // converted here without starting a thread.
     use_pool_ = workers_ > 1 && AllRegularFiles(options.files);
-    if (!use_pool_) here_.emplace(with_exceptions_, seed_, 0);
+    if (!use_pool_) here_.emplace(conversion_, seed_, 0);
   }
 
   Outcome ConvertFile(const std::string& file) {
@@ -259,7 +258,7 @@ class Filter {
   bool StartPool() {
     if (pool_) return true;
     try {
-      pool_.emplace(with_exceptions_, seed_, out_, workers_);
+      pool_.emplace(conversion_, seed_, out_, workers_);
     } catch (const std::system_error&) {
       use_pool_ = false;  // no thread to spare: everything is converted here
     }
@@ -319,7 +318,7 @@ class Filter {
   // in here_. False, reported, when a line cannot be converted.
   bool ConvertUnit(const Unit& unit, std::uint64_t first_line) {
     try {
-      here_.emplace(with_exceptions_, seed_, first_line);
+      here_.emplace(conversion_, seed_, first_line);
     } catch (const std::bad_alloc&) {
       ReportOutOfMemory(unit.empty() ? adding_ : unit.origins.front());
       return false;
@@ -366,7 +365,7 @@ class Filter {
   }
 
   std::FILE* messages_;
-  bool with_exceptions_;
+  const ConversionOptions& conversion_;  // the caller's, alive for the run
   std::uint64_t seed_;
   unsigned workers_;
   bool use_pool_ = false;  // lines go to the pool in units, unless converted here

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/conversion.h"
+
 namespace zarnovel {
 
 struct FilterOptions {
-  bool with_exceptions = true;
+  ConversionOptions conversion;
   std::optional<std::uint64_t> seed;  // none: taken from the clock
   bool statistics = false;
   // Threads that convert when every input is a regular file; with 1, or

@@ -81,7 +81,7 @@ std::vector<std::string> Lines(std::size_t count, std::size_t long_line) {
 // mark kept in front, the first file's last line given its break.
 std::string OneRun(const std::vector<std::string>& first, const std::vector<std::string>& second,
                    std::string& statistics) {
-  ConversionRun run(true, kSeed);
+  ConversionRun run({}, kSeed);
   std::string out = "\xEF\xBB\xBF";
   std::u32string source, converted;
   for (const auto* lines : {&first, &second}) {

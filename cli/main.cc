@@ -8,47 +8,39 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/filter.h"
 #include "cli/input_file.h"
+#include "cli/kept_words.h"
 #include "cli/signals.h"
 #include "cli/thread_memory.h"
+#include "engine/utf8.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Aufruf: zarnovel-cli [--mit-ausnahmen | --ohne-ausnahmen] [--seed N] [--statistik] "
-    "[--jobs N] [DATEI ...]\n";
+using zarnovel::ConversionOptions;
 
-constexpr const char* kHelp =
+constexpr const char* kUsage = "Aufruf: zarnovel-cli [OPTION ...] [DATEI ...]\n";
+
+constexpr const char* kIntroduction =
     "Vertauscht in jedem Wort die inneren Buchstaben; der erste und der letzte\n"
     "Buchstabe bleiben stehen, Satzzeichen behalten ihren Platz. Liest die DATEIen\n"
     "der Reihe nach, ohne DATEI oder bei - die Standardeingabe, als UTF-8 und\n"
     "schreibt zu jeder Zeile genau eine Zeile auf die Standardausgabe.\n"
+    "\n";
+
+constexpr const char* kClosing =
     "\n"
-    "      --mit-ausnahmen    Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
-    "                         getrennt vertauscht (Voreinstellung)\n"
-    "      --ohne-ausnahmen   auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
-    "                         ab vier inneren Buchstaben volle Zufallsfolge;\n"
-    "                         von beiden Arten gilt die zuletzt genannte\n"
-    "      --seed=N           fester Startwert des Zufalls (0 bis 18446744073709551615):\n"
-    "                         gleicher Startwert und gleiche Eingabe, gleiche Ausgabe\n"
-    "      --statistik        nach dem Lauf die Zählung auf die Standardfehlerausgabe,\n"
-    "                         z. B. „12 Wörter   -  5 Wörter ohne Vertauschungen“\n"
-    "  -j, --jobs=N           Dateien mit N Threads umwandeln (1 bis 64; Voreinstellung:\n"
-    "                         die nutzbaren Prozessorkerne, höchstens 8); die Ausgabe\n"
-    "                         ist für jedes N dieselbe\n"
-    "  -h, --help             diese Hilfe anzeigen und beenden\n"
-    "  -V, --version          Versionsangabe anzeigen und beenden\n"
-    "\n"
-    "Eigennamen der eingebauten Liste bleiben in beiden Arten unverändert.\n"
+    "Eigennamen der eingebauten Liste (siehe --namen) bleiben in beiden Arten\n"
+    "unverändert, ebenso die Wörter zum Behalten.\n"
     "\n"
     "Rückgabewert: 0 bei Erfolg, 1 bei einer unlesbaren Datei, ungültigem UTF-8,\n"
-    "zu wenig Arbeitsspeicher oder einem Schreibfehler, 2 bei falschem Aufruf.\n";
+    "zu wenig Arbeitsspeicher oder einem Schreibfehler, 2 bei falschem Aufruf\n"
+    "oder einer unbrauchbaren Datei zu --behalten-datei.\n";
 
 constexpr const char* kVersion =
     "zarnovel-cli " ZARNOVEL_VERSION
@@ -73,12 +65,6 @@ unsigned UsableCores() {
   return std::clamp(static_cast<unsigned>(std::max(count, 1)), 1u, kDefaultMaxJobs);
 }
 
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "zarnovel-cli: %s\n%sWeitere Informationen mit „zarnovel-cli --help“.\n",
-               problem.c_str(), kUsage);
-  return 2;
-}
-
 // Parses a whole decimal number from `min` to `max`.
 template <typename Number>
 bool ParseNumber(const char* text, Number min, Number max, Number& value) {
@@ -87,91 +73,264 @@ bool ParseNumber(const char* text, Number min, Number max, Number& value) {
   return error == std::errc() && at == end && at != text && value >= min && value <= max;
 }
 
-// Prints the help or the version; output that cannot be written is an
+// What the command line asks for.
+struct Settings {
+  enum class Action { kFilter, kHelp, kVersion, kNames };
+  Action action = Action::kFilter;
+  zarnovel::FilterOptions filter;
+  std::optional<unsigned> jobs;
+};
+
+// A problem with a value, in German; empty when there is none.
+using Problem = std::string;
+
+// One option: its names, its value as the help shows it (nullptr when it
+// takes none), its help text (lines after the first indented as they are
+// printed), and what it does to the settings with its value.
+struct OptionRow {
+  const char* name;
+  char short_name;  // 0: none
+  const char* value;
+  const char* help;
+  Problem (*apply)(const char* value, Settings& settings);
+};
+
+using Mode = ConversionOptions::Mode;
+using Share = ConversionOptions::Share;
+
+constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf, Share::kQuarter};
+
+constexpr OptionRow kOptionRows[] = {
+    {"mit-ausnahmen", 0, nullptr,
+     "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
+     "getrennt vertauscht (Voreinstellung)",
+     [](const char*, Settings& s) {
+       s.filter.conversion.mode = Mode::kWithExceptions;  // the last one given counts
+       return Problem();
+     }},
+    {"ohne-ausnahmen", 0, nullptr,
+     "auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
+     "ab vier inneren Buchstaben volle Zufallsfolge;\n"
+     "von beiden Arten gilt die zuletzt genannte",
+     [](const char*, Settings& s) {
+       s.filter.conversion.mode = Mode::kWithoutExceptions;
+       return Problem();
+     }},
+    {"anteil", 0, "PROZENT",
+     "nur so viel Prozent der Wörter vertauschen, die sich\n"
+     "vertauschen ließen: 100 (Voreinstellung), 75, 50\n"
+     "oder 25; welche es trifft, entscheidet der Zufall",
+     [](const char* value, Settings& s) {
+       std::string number = value;
+       if (number.ends_with('%')) number.pop_back();
+       unsigned percent = 0;
+       const auto* share = std::ranges::find_if(kShares, [&](Share share) {
+         return ParseNumber(number.c_str(), 0u, 100u, percent) &&
+                percent == static_cast<unsigned>(share);
+       });
+       if (share == std::end(kShares)) {
+         return Problem("ungültiger Anteil „") + value + "“ (erlaubt: 100, 75, 50 oder 25)";
+       }
+       s.filter.conversion.share = *share;
+       return Problem();
+     }},
+    {"mindestlaenge", 0, "N",
+     "Wortteile mit weniger als N Buchstaben bleiben\n"
+     "stehen (4 bis 10; Voreinstellung: 4)",
+     [](const char* value, Settings& s) {
+       constexpr int kMin = ConversionOptions::kShortestMinLength;
+       constexpr int kMax = ConversionOptions::kLongestMinLength;
+       if (!ParseNumber(value, kMin, kMax, s.filter.conversion.min_length)) {
+         return Problem("ungültige Mindestlänge „") + value +
+                "“ (erlaubt: " + std::to_string(kMin) + " bis " + std::to_string(kMax) + ")";
+       }
+       return Problem();
+     }},
+    {"behalten", 0, "WORT[,WORT...]",
+     "diese Wörter bleiben unverändert, als ganzes Wort\n"
+     "oder als Teil eines Worts mit Bindestrich, wie die\n"
+     "eingebauten Namen; auf Groß- und Kleinschreibung\n"
+     "kommt es an; mehrfach möglich",
+     [](const char* value, Settings& s) {
+       return zarnovel::AddKeptWords(value, s.filter.conversion.kept_words).value_or("");
+     }},
+    {"behalten-datei", 0, "DATEI",
+     "die Wörter der DATEI behalten (UTF-8, eines je\n"
+     "Zeile; leere Zeilen und Zeilen, die mit # beginnen,\n"
+     "zählen nicht); mehrfach möglich",
+     [](const char* value, Settings& s) {
+       if (value == zarnovel::kStandardInput) {
+         return Problem(
+             "die Wörter zum Behalten kommen aus einer Datei, nicht von der "
+             "Standardeingabe");
+       }
+       return zarnovel::AddKeptWordsFromFile(value, s.filter.conversion.kept_words).value_or("");
+     }},
+    {"namen", 0, nullptr, "die eingebauten Eigennamen zeigen, einen je Zeile",
+     [](const char*, Settings& s) {
+       s.action = Settings::Action::kNames;
+       return Problem();
+     }},
+    {"seed", 0, "N",
+     "fester Startwert des Zufalls, von 0 bis\n"
+     "18446744073709551615: gleicher Startwert und gleiche\n"
+     "Eingabe, gleiche Ausgabe",
+     [](const char* value, Settings& s) {
+       std::uint64_t seed = 0;
+       if (!ParseNumber<std::uint64_t>(value, 0, UINT64_MAX, seed)) {
+         return Problem("ungültiger Startwert „") + value +
+                "“ (erlaubt: 0 bis 18446744073709551615)";
+       }
+       s.filter.seed = seed;
+       return Problem();
+     }},
+    {"statistik", 0, nullptr,
+     "nach dem Lauf die Zählung auf die\n"
+     "Standardfehlerausgabe, z. B.\n"
+     "„12 Wörter   -  5 Wörter ohne Vertauschungen“",
+     [](const char*, Settings& s) {
+       s.filter.statistics = true;
+       return Problem();
+     }},
+    {"jobs", 'j', "N",
+     "Dateien mit N Threads umwandeln (1 bis 64;\n"
+     "Voreinstellung: die nutzbaren Prozessorkerne,\n"
+     "höchstens 8); die Ausgabe ist für jedes N dieselbe",
+     [](const char* value, Settings& s) {
+       if (unsigned n = 0; ParseNumber(value, 1u, kMaxJobs, n)) {
+         s.jobs = n;
+         return Problem();
+       }
+       return Problem("ungültige Anzahl Threads „") + value + "“ (erlaubt: 1 bis " +
+              std::to_string(kMaxJobs) + ")";
+     }},
+    {"help", 'h', nullptr, "diese Hilfe anzeigen und beenden",
+     [](const char*, Settings& s) {
+       s.action = Settings::Action::kHelp;
+       return Problem();
+     }},
+    {"version", 'V', nullptr, "Versionsangabe anzeigen und beenden",
+     [](const char*, Settings& s) {
+       s.action = Settings::Action::kVersion;
+       return Problem();
+     }},
+};
+
+// Where the help texts of the options begin.
+constexpr std::size_t kHelpColumn = 25;
+
+std::string Help() {
+  std::string help = std::string(kUsage) + kIntroduction;
+  for (const OptionRow& row : kOptionRows) {
+    std::string names = row.short_name != 0 ? std::string("  -") + row.short_name + ", " : "      ";
+    names +=
+        std::string("--") + row.name + (row.value != nullptr ? std::string("=") + row.value : "");
+    help += names.size() + 2 <= kHelpColumn ? names + std::string(kHelpColumn - names.size(), ' ')
+                                            : names + "\n" + std::string(kHelpColumn, ' ');
+    for (const char* c = row.help; *c != '\0'; ++c) {
+      help += *c;
+      if (*c == '\n') help += std::string(kHelpColumn, ' ');
+    }
+    help += '\n';
+  }
+  return help + kClosing;
+}
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "zarnovel-cli: %s\n%sWeitere Informationen mit „zarnovel-cli --help“.\n",
+               problem.c_str(), kUsage);
+  return 2;
+}
+
+// Prints a text that ends the program; output that cannot be written is an
 // error here as for the filter's own output.
-int PrintAndEnd(std::initializer_list<const char*> texts) {
-  for (const char* text : texts) std::fputs(text, stdout);
+int PrintAndEnd(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
   std::fprintf(stderr, "zarnovel-cli: Schreibfehler: %s\n",
                zarnovel::ErrorText(errno != 0 ? errno : EIO).c_str());
   return 1;
 }
 
+std::string NamesList() {
+  std::string list;
+  for (const std::u32string_view name : zarnovel::BuiltInNames()) {
+    zarnovel::AppendUtf8(name, list);
+    list += '\n';
+  }
+  return list;
+}
+
+// The message for what getopt_long could not take: a long option that was
+// handed a value it does not take comes by its code, an unknown short option
+// by its letter, and an unknown long option as 0.
+std::string UnknownOption(const std::string& given) {
+  const auto* known = std::ranges::find_if(kOptionRows, [](const OptionRow& row) {
+    return optopt == (row.short_name != 0 ? row.short_name : 1000 + (&row - kOptionRows));
+  });
+  if (given.starts_with("--") && optopt != 0 && known != std::end(kOptionRows)) {
+    return std::string("Option „--") + known->name + "“ erlaubt keinen Wert";
+  }
+  if (optopt > 0 && optopt < 128) {
+    return std::string("unbekannte Option „-") + static_cast<char>(optopt) + "“";
+  }
+  return "unbekannte Option „" + given + "“";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum Option { kWith = 1000, kWithout, kSeed, kStatistics };
-  static const option kOptions[] = {
-      {"mit-ausnahmen", no_argument, nullptr, kWith},
-      {"ohne-ausnahmen", no_argument, nullptr, kWithout},
-      {"seed", required_argument, nullptr, kSeed},
-      {"statistik", no_argument, nullptr, kStatistics},
-      {"jobs", required_argument, nullptr, 'j'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
-  };
-
-  zarnovel::FilterOptions options;
-  std::optional<unsigned> jobs;
-  opterr = 0;  // our own messages, in German
-  for (;;) {
-    const int c = getopt_long(argc, argv, ":hVj:", kOptions, nullptr);
-    if (c == -1) break;
-    switch (c) {
-      case kWith:
-      case kWithout:
-        options.with_exceptions = c == kWith;  // the last one given counts
-        break;
-      case kSeed: {
-        std::uint64_t seed = 0;
-        if (!ParseNumber<std::uint64_t>(optarg, 0, UINT64_MAX, seed)) {
-          return UsageError(std::string("ungültiger Startwert „") + optarg +
-                            "“ (erlaubt: 0 bis 18446744073709551615)");
-        }
-        options.seed = seed;
-        break;
-      }
-      case kStatistics:
-        options.statistics = true;
-        break;
-      case 'j':
-        if (unsigned n = 0; ParseNumber(optarg, 1u, kMaxJobs, n)) {
-          jobs = n;
-        } else {
-          return UsageError(std::string("ungültige Anzahl Threads „") + optarg +
-                            "“ (erlaubt: 1 bis " + std::to_string(kMaxJobs) + ")");
-        }
-        break;
-      case 'h':
-        return PrintAndEnd({kUsage, kHelp});
-      case 'V':
-        return PrintAndEnd({kVersion});
-      case ':':
-        return UsageError(std::string("Option „") + argv[optind - 1] + "“ braucht einen Wert");
-      default: {
-        // getopt_long gives a long option that was handed a value it does not
-        // take by its code, an unknown short option by its letter, and an
-        // unknown long option as 0.
-        const std::string given = argv[optind - 1];
-        const auto* known = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                         [](const option& o) { return o.name && o.val == optopt; });
-        if (given.starts_with("--") && optopt != 0 && known != std::end(kOptions)) {
-          return UsageError(std::string("Option „--") + known->name + "“ erlaubt keinen Wert");
-        }
-        if (optopt > 0 && optopt < 128) {
-          return UsageError(std::string("unbekannte Option „-") + static_cast<char>(optopt) + "“");
-        }
-        return UsageError("unbekannte Option „" + given + "“");
-      }
+  // getopt_long's table from ours: an option without a short name has the
+  // code 1000 + its row.
+  std::vector<option> options;
+  std::string short_options = ":";
+  for (const OptionRow& row : kOptionRows) {
+    const int code =
+        row.short_name != 0 ? row.short_name : 1000 + static_cast<int>(&row - kOptionRows);
+    options.push_back(
+        {row.name, row.value != nullptr ? required_argument : no_argument, nullptr, code});
+    if (row.short_name != 0) {
+      short_options += row.short_name;
+      if (row.value != nullptr) short_options += ':';
     }
   }
-  options.workers = jobs ? *jobs : UsableCores();
-  options.files.assign(argv + optind, argv + argc);
-  if (options.files.empty()) options.files.push_back("-");  // standard input
+  options.push_back({nullptr, 0, nullptr, 0});
+
+  Settings settings;
+  opterr = 0;  // our own messages, in German
+  for (;;) {
+    int index = -1;
+    const int c = getopt_long(argc, argv, short_options.c_str(), options.data(), &index);
+    if (c == -1) break;
+    if (c == ':') {
+      return UsageError(std::string("Option „") + argv[optind - 1] + "“ braucht einen Wert");
+    }
+    const auto* row = std::ranges::find_if(kOptionRows, [&](const OptionRow& r) {
+      return c == (r.short_name != 0 ? r.short_name : 1000 + (&r - kOptionRows));
+    });
+    if (c == '?' || row == std::end(kOptionRows))
+      return UsageError(UnknownOption(argv[optind - 1]));
+    if (const Problem problem = row->apply(optarg, settings); !problem.empty()) {
+      return UsageError(problem);
+    }
+    switch (settings.action) {
+      case Settings::Action::kFilter:
+        break;
+      case Settings::Action::kHelp:
+        return PrintAndEnd(Help());
+      case Settings::Action::kVersion:
+        return PrintAndEnd(kVersion);
+      case Settings::Action::kNames:
+        return PrintAndEnd(NamesList());
+    }
+  }
+  zarnovel::FilterOptions& filter = settings.filter;
+  filter.workers = settings.jobs ? *settings.jobs : UsableCores();
+  filter.files.assign(argv + optind, argv + argc);
+  if (filter.files.empty()) filter.files.push_back("-");  // standard input
   zarnovel::KeepThreadsSmall();
   const auto& stop = zarnovel::CatchStopSignals();
-  const int status = zarnovel::RunFilter(options, {.stop = &stop});
+  const int status = zarnovel::RunFilter(filter, {.stop = &stop});
   if (const int signal = zarnovel::CaughtStopSignal()) return zarnovel::EndBySignal(signal);
   return status;
 }

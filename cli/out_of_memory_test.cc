@@ -158,7 +158,7 @@ TEST(OutOfMemoryTest, ThePoolKeepsTheUnitsAfterOneWithoutMemory) {
   const auto convert = [&](std::size_t from) {
     std::string out, converted;
     for (std::size_t u = from; u < units.size(); ++u) {
-      ConversionRun run(true, kSeed, units[u].first_line);
+      ConversionRun run(ConversionOptions{}, kSeed, units[u].first_line);
       for (std::size_t i = 0; i < units[u].size(); ++i) {
         run.ConvertLineUtf8(units[u].Line(i), converted);
         out += converted + "\n";
@@ -177,7 +177,7 @@ TEST(OutOfMemoryTest, ThePoolKeepsTheUnitsAfterOneWithoutMemory) {
       Arm(n);
       try {
         Output out(fd);
-        UnitPool pool(true, kSeed, out, workers);
+        UnitPool pool(ConversionOptions{}, kSeed, out, workers);
         for (const Unit& unit : units) {
           Unit copy = unit;
           try {

@@ -44,8 +44,9 @@ std::string_view Unit::Line(std::size_t i) const {
   return std::string_view(text).substr(begin, ends[i] - begin);
 }
 
-UnitPool::UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers)
-    : with_exceptions_(with_exceptions), seed_(seed), out_(out) {
+UnitPool::UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out,
+                   unsigned workers)
+    : options_(options), seed_(seed), out_(out) {
   threads_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
@@ -91,7 +92,7 @@ void UnitPool::Drain() {
 
 void UnitPool::Convert(Slot& slot) const {
   const Unit& unit = slot.unit;
-  ConversionRun run(with_exceptions_, seed_, unit.first_line);
+  ConversionRun run(options_, seed_, unit.first_line);
   Utf8NfcLine source;
   std::string converted;
   std::string& output = slot.output;

@@ -16,6 +16,7 @@
 
 #include "cli/line_reader.h"
 #include "cli/output.h"
+#include "engine/conversion.h"
 
 namespace zarnovel {
 
@@ -66,7 +67,7 @@ class UnitPool {
   // Starts up to `workers` threads; fewer when the system refuses more or
   // memory runs short. REQUIRES: workers >= 1. Throws std::system_error or
   // std::bad_alloc when none can start.
-  UnitPool(bool with_exceptions, std::uint64_t seed, Output& out, unsigned workers);
+  UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out, unsigned workers);
   // Writes or drops what is queued, then joins the threads.
   ~UnitPool();
   UnitPool(const UnitPool&) = delete;
@@ -133,7 +134,7 @@ class UnitPool {
   // about twice as much.
   static constexpr std::size_t kMaxInFlightBytes = std::size_t{4} << 20;
 
-  const bool with_exceptions_;
+  const ConversionOptions options_;
   const std::uint64_t seed_;
   Output& out_;
   std::mutex mutex_;

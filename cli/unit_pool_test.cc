@@ -46,9 +46,9 @@ std::vector<Line> Lines(std::size_t count) {
 
 // What one run over all lines writes, with each prefix: the break, then the
 // mark; converted as code points, while the pool converts UTF-8.
-std::string OneRun(const std::vector<Line>& lines, bool with_exceptions, std::uint64_t& words,
-                   std::uint64_t& unchanged) {
-  ConversionRun run(with_exceptions, kSeed);
+std::string OneRun(const std::vector<Line>& lines, const ConversionOptions& options,
+                   std::uint64_t& words, std::uint64_t& unchanged) {
+  ConversionRun run(options, kSeed);
   std::string out;
   std::u32string converted;
   for (const Line& line : lines) {
@@ -84,18 +84,22 @@ void AddUnits(UnitPool& pool, const std::vector<Line>& lines, std::size_t unit_l
 
 TEST(UnitPoolTest, WritesUnitsInOrderAsOneRunWould) {
   const std::vector<Line> lines = Lines(10 * ConversionRun::kLinesPerSeed + 17);
-  for (const bool with_exceptions : {true, false}) {
+  for (const auto mode :
+       {ConversionOptions::Mode::kWithExceptions, ConversionOptions::Mode::kWithoutExceptions}) {
+    ConversionOptions options;
+    options.mode = mode;
     std::uint64_t words = 0, unchanged = 0;
-    const std::string expected = OneRun(lines, with_exceptions, words, unchanged);
+    const std::string expected = OneRun(lines, options, words, unchanged);
     for (const unsigned workers : {1u, 2u, 4u}) {
       for (const std::size_t unit_lines :
            {ConversionRun::kLinesPerSeed, 3 * ConversionRun::kLinesPerSeed}) {
         SCOPED_TRACE(::testing::Message() << "workers " << workers << ", units of " << unit_lines
-                                          << " lines, with exceptions " << with_exceptions);
+                                          << " lines, with exceptions "
+                                          << (mode == ConversionOptions::Mode::kWithExceptions));
         const int fd = ::memfd_create("units", MFD_CLOEXEC);
         ASSERT_GE(fd, 0);
         Output out(fd);
-        UnitPool pool(with_exceptions, kSeed, out, workers);
+        UnitPool pool(options, kSeed, out, workers);
         AddUnits(pool, lines, unit_lines);
         pool.Drain();
         out.Flush();
@@ -117,13 +121,13 @@ TEST(UnitPoolTest, ABadLineEndsTheOutputBeforeItAndIsToldWhereItIs) {
   constexpr std::size_t kBad = 5 * ConversionRun::kLinesPerSeed + 7;
   std::uint64_t words = 0, unchanged = 0;
   const std::vector<Line> before(lines.begin(), lines.begin() + kBad);
-  const std::string expected = OneRun(before, true, words, unchanged);
+  const std::string expected = OneRun(before, {}, words, unchanged);
   for (const unsigned workers : {1u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     const int fd = ::memfd_create("units", MFD_CLOEXEC);
     ASSERT_GE(fd, 0);
     Output out(fd);
-    UnitPool pool(true, kSeed, out, workers);
+    UnitPool pool({}, kSeed, out, workers);
     AddUnits(pool, lines, ConversionRun::kLinesPerSeed, kBad);
     pool.Drain();
     out.Flush();
@@ -147,7 +151,7 @@ TEST(UnitPoolTest, AfterAWriteErrorDropsTheRestAndStillEnds) {
     ASSERT_GE(fd, 0);
     Output out(fd);
     {
-      UnitPool pool(true, kSeed, out, workers);
+      UnitPool pool({}, kSeed, out, workers);
       AddUnits(pool, lines, ConversionRun::kLinesPerSeed);
       pool.Drain();
       EXPECT_EQ(pool.words(), 0u) << workers << " workers: nothing was written";

@@ -41,7 +41,8 @@ candidates() {
   ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 
-all_options='--help --jobs= --mit-ausnahmen --ohne-ausnahmen --seed= --statistik --version -V -h -j'
+all_options='--anteil= --behalten-datei= --behalten= --help --jobs= --mindestlaenge= --mit-ausnahmen
+  --namen --ohne-ausnahmen --seed= --statistik --version -V -h -j'
 failed=0
 # line | the candidates, separated by commas
 while IFS='|' read -r line expected; do
@@ -53,9 +54,18 @@ while IFS='|' read -r line expected; do
 done <<EOF_CASES
 zarnovel-cli --st|--statistik
 zarnovel-cli --s|--seed=,--statistik
+zarnovel-cli --an|--anteil=
+zarnovel-cli --anteil=|100,25,50,75
+zarnovel-cli --anteil 5|50
+zarnovel-cli --mindestlaenge=1|10
+zarnovel-cli --beh|--behalten-datei=,--behalten=
+zarnovel-cli --behalten=|
+zarnovel-cli --behalten-datei=bri|brief 2.txt,brief.txt,briefe
+zarnovel-cli --behalten-datei brief.|brief.txt
+zarnovel-cli --na|--namen
 zarnovel-cli --mit|--mit-ausnahmen
 zarnovel-cli --ohne|--ohne-ausnahmen
-zarnovel-cli -|$(tr ' ' '\n' <<<"$all_options" | sort | paste -sd, -)
+zarnovel-cli -|$(tr -s ' \n' '\n' <<<"$all_options" | sort | paste -sd, -)
 zarnovel-cli --seed |
 zarnovel-cli --seed=|
 zarnovel-cli -j |

@@ -4,9 +4,21 @@ _zarnovel_cli() {
   local cur prev words cword split
   _init_completion -s || return
 
-  # The options that take a number: nothing sensible to offer.
   case $prev in
-    -j | --jobs | --seed) return ;;
+    # The options that take a number or words: nothing sensible to offer.
+    -j | --jobs | --seed | --behalten) return ;;
+    --anteil)
+      mapfile -t COMPREPLY < <(compgen -W '100 75 50 25' -- "$cur")
+      return
+      ;;
+    --mindestlaenge)
+      mapfile -t COMPREPLY < <(compgen -W '4 5 6 7 8 9 10' -- "$cur")
+      return
+      ;;
+    --behalten-datei)
+      _filedir
+      return
+      ;;
   esac
   $split && return
 
@@ -21,7 +33,8 @@ _zarnovel_cli() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-h --help -V --version -j --jobs=
-      --mit-ausnahmen --ohne-ausnahmen --seed= --statistik' -- "$cur")
+      --mit-ausnahmen --ohne-ausnahmen --anteil= --mindestlaenge= --behalten=
+      --behalten-datei= --namen --seed= --statistik' -- "$cur")
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -8,12 +8,17 @@
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
+#include "engine/kept_words.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
+#include "engine/random_source.h"
+#include "engine/shuffle.h"
 
 namespace zarnovel {
 
 namespace {
+
+using Mode = ConversionOptions::Mode;
 
 // What a character is to the scrambler, by its Unicode general category:
 // ICU's, from the table made from it at build time.
@@ -27,18 +32,18 @@ Kind KindFromIcu(char32_t c) { return CharKindOf(c); }
 constexpr std::size_t kLatin1 = 0x100;
 using Latin1Letters = std::array<bool, kLatin1>;
 
-bool IsLetterKind(Kind kind, bool with_exceptions) {
-  return kind == Kind::kLetter || (kind == Kind::kNumber && !with_exceptions);
+bool IsLetterKind(Kind kind, Mode mode) {
+  return kind == Kind::kLetter || (kind == Kind::kNumber && mode == Mode::kWithoutExceptions);
 }
 
-Latin1Letters MakeLatin1Letters(bool with_exceptions) {
+Latin1Letters MakeLatin1Letters(Mode mode) {
   Latin1Letters letters{};
-  for (char32_t c = 0; c < kLatin1; ++c) letters[c] = IsLetterKind(KindFromIcu(c), with_exceptions);
+  for (char32_t c = 0; c < kLatin1; ++c) letters[c] = IsLetterKind(KindFromIcu(c), mode);
   return letters;
 }
 
-const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(true);
-const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(false);
+const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(Mode::kWithExceptions);
+const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(Mode::kWithoutExceptions);
 
 // What a byte of UTF-8 is, one bit each, so that the pass that finds the end
 // of a token also tells whether it is ASCII, made of letters alone, or to be
@@ -140,29 +145,47 @@ void EncodeValidUtf8(std::basic_string_view<Char> text, std::span<char> out) {
 
 std::u32string AsciiToU32(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The options of a run as the scrambler reads them, made once a run.
+struct Rules {
+  explicit Rules(const ConversionOptions& options)
+      : mode(options.mode),
+        share_percent(static_cast<std::uint64_t>(options.share)),
+        min_length(static_cast<std::size_t>(options.min_length)),
+        kept(options.kept_words) {}
+
+  Mode mode;
+  std::uint64_t share_percent;
+  std::size_t min_length;
+  KeptWords kept;
+};
+
+constexpr std::uint64_t kAllPercent = 100;
+
 // The letters of one mode, and what is done with the runs of them. Tokens
 // come as code points or, when all their characters lie below U+0100, as
 // one byte per character.
 class Scrambler {
  public:
-  Scrambler(bool with_exceptions, ShuffleState& state)
-      : with_exceptions_(with_exceptions),
-        latin1_letters_(with_exceptions ? kLatin1LettersWithExceptions
-                                        : kLatin1LettersWithoutExceptions),
-        byte_kinds_(with_exceptions ? kByteKindsWithExceptions : kByteKindsWithoutExceptions),
-        state_(state) {}
+  Scrambler(const Rules& rules, RandomSource& random)
+      : rules_(rules),
+        latin1_letters_(rules.mode == Mode::kWithExceptions ? kLatin1LettersWithExceptions
+                                                            : kLatin1LettersWithoutExceptions),
+        byte_kinds_(rules.mode == Mode::kWithExceptions ? kByteKindsWithExceptions
+                                                        : kByteKindsWithoutExceptions),
+        random_(random) {}
 
   const ByteKinds& byte_kinds() const { return byte_kinds_; }
 
   bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
-    return c < kLatin1 ? latin1_letters_[c] : IsLetterKind(KindFromIcu(c), with_exceptions_);
+    return c < kLatin1 ? latin1_letters_[c] : IsLetterKind(KindFromIcu(c), rules_.mode);
   }
 
   // Rearranges the letters of `token`, whose copy is `text`: the other
   // characters stay in place and cut the word into parts, each shuffled by
-  // itself; a proper name, whole or as a part, stays as it is. Returns
-  // whether `text` now differs from `token`.
+  // itself; a proper name or a kept word, whole or as a part, stays as it
+  // is. With a share below all, a word that would be scrambled is scrambled
+  // only when drawn. Returns whether `text` now differs from `token`.
   template <typename Char>
   bool Token(std::basic_string_view<Char> token, std::span<Char> text) {
     std::size_t begin = 0;
@@ -172,8 +195,9 @@ class Scrambler {
     while (!IsLetter(token[end - 1])) --end;
     while (end < token.size() && IsCombining(token[end])) ++end;
     const std::basic_string_view<Char> word = token.substr(begin, end - begin);
-    // A word shorter than four characters has no part that could move.
-    if (word.size() < 4 || IsProperName(word)) return false;
+    // A word of fewer characters has no part long enough to move.
+    if (word.size() < rules_.min_length || IsKept(word)) return false;
+    choice_ = Choice::kUndecided;
 
     bool changed = false;
     for (std::size_t at = begin; at < end;) {
@@ -201,6 +225,7 @@ class Scrambler {
   // The same for a token of letters alone: one part, the whole word.
   template <typename Char>
   bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
+    choice_ = Choice::kUndecided;
     return Part(token, text, true) && Differ(text, token);
   }
 
@@ -208,21 +233,44 @@ class Scrambler {
   // Shuffles the inner units of a part. `key` has one character per unit, to
   // be compared with the names and affixes; `units` are what moves. Returns
   // whether they went through a shuffle (which may leave them as they were).
+  // Always inlined into its callers: a call for every part would cost
+  // several percent of a run.
   template <typename Char, typename Unit>
-  bool Part(std::basic_string_view<Char> key, std::span<Unit> units, bool may_be_name) {
+  [[gnu::always_inline]] bool Part(std::basic_string_view<Char> key, std::span<Unit> units,
+                                   bool may_be_kept) {
     const std::size_t n = key.size();
-    if (n < 4 || (may_be_name && IsProperName(key))) return false;
+    if (n < rules_.min_length || (may_be_kept && IsKept(key)) || !Chosen()) return false;
     const auto inner = units.subspan(1, n - 2);
-    if (with_exceptions_ && n > 5) {
+    if (rules_.mode == Mode::kWithExceptions && n > 5) {
       const std::size_t split = FindMorphemeSplit(key);
       if (split > 0 && split < n) {
-        ShuffleInner(inner.first(split - 1), with_exceptions_, state_);
-        ShuffleInner(inner.subspan(split - 1), with_exceptions_, state_);
+        ShuffleInner(inner.first(split - 1), rules_.mode, random_);
+        ShuffleInner(inner.subspan(split - 1), rules_.mode, random_);
         return true;
       }
     }
-    ShuffleInner(inner, with_exceptions_, state_);
+    ShuffleInner(inner, rules_.mode, random_);
     return true;
+  }
+
+  template <typename Char>
+  bool IsKept(std::basic_string_view<Char> word) const {
+    return IsProperName(word) || rules_.kept.Contains(word);
+  }
+
+  // Whether the token being converted is among the share to be scrambled:
+  // drawn at its first part that would be shuffled, once a token, and only
+  // when the share is less than all.
+  bool Chosen() {
+    if (rules_.share_percent == kAllPercent) return true;
+    if (choice_ == Choice::kUndecided) Draw();
+    return choice_ == Choice::kChosen;
+  }
+
+  // Out of line, so that the shuffles of a share of all stay inlined.
+  [[gnu::noinline]] void Draw() {
+    choice_ =
+        random_.Below(kAllPercent) < rules_.share_percent ? Choice::kChosen : Choice::kLeftAlone;
   }
 
   // A part in which some letter carries combining marks: its units are
@@ -230,7 +278,7 @@ class Scrambler {
   // marks stay together.
   template <typename Char>
   bool PartWithMarks(std::basic_string_view<Char> part, std::span<Char> text, std::size_t units) {
-    if (units < 4) return false;
+    if (units < rules_.min_length || IsKept(part)) return false;
     starts_.clear();
     key_.clear();
     for (std::size_t at = 0; at < part.size();) {
@@ -242,7 +290,7 @@ class Scrambler {
     starts_.push_back(part.size());
     order_.resize(units);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    if (!Part(std::u32string_view(key_), std::span(order_), true)) return false;
+    if (!Part(std::u32string_view(key_), std::span(order_), false)) return false;
     auto put = text.begin();
     for (const std::size_t unit : order_) {
       put = std::copy(part.begin() + static_cast<std::ptrdiff_t>(starts_[unit]),
@@ -251,10 +299,13 @@ class Scrambler {
     return true;
   }
 
-  bool with_exceptions_;
+  enum class Choice : std::uint8_t { kUndecided, kChosen, kLeftAlone };
+
+  const Rules& rules_;
   const Latin1Letters& latin1_letters_;
   const ByteKinds& byte_kinds_;
-  ShuffleState& state_;
+  RandomSource& random_;
+  Choice choice_ = Choice::kUndecided;
   std::vector<std::size_t> starts_;  // of each unit of a part with marks
   std::u32string key_;
   std::vector<std::size_t> order_;
@@ -282,42 +333,74 @@ bool ConvertDecoded(Scrambler& scrambler, std::string_view token, std::span<char
 
 }  // namespace
 
-ConversionRun::ConversionRun(bool with_exceptions, std::optional<std::uint64_t> seed)
-    : ConversionRun(with_exceptions, seed ? *seed : RandomSource::ClockSeed(), 0) {}
+struct ConversionRun::State {
+  State(const ConversionOptions& options, std::uint64_t seed, std::uint64_t first_line)
+      : rules(options),
+        seed(seed),
+        line(first_line),
+        random(RandomSource::ForBlock(seed, first_line / kLinesPerSeed)) {}
 
-ConversionRun::ConversionRun(bool with_exceptions, std::uint64_t seed, std::uint64_t first_line)
-    : with_exceptions_(with_exceptions),
-      seed_(seed),
-      line_(first_line),
-      state_(RandomSource::ForBlock(seed, first_line / kLinesPerSeed)) {}
-
-void ConversionRun::StartLine() {
-  if (line_ % kLinesPerSeed == 0 && line_ > 0) {
-    state_.random = RandomSource::ForBlock(seed_, line_ / kLinesPerSeed);
+  // Reseeds where the run says so.
+  void StartLine() {
+    if (line % kLinesPerSeed == 0 && line > 0) {
+      random = RandomSource::ForBlock(seed, line / kLinesPerSeed);
+    }
+    ++line;
   }
-  ++line_;
-}
 
-void ConversionRun::Count(bool changed) {
-  ++word_count_;
-  if (!changed) ++unchanged_count_;
-}
+  void Count(bool changed) {
+    ++word_count;
+    if (!changed) ++unchanged_count;
+  }
+
+  const Rules rules;
+  const std::uint64_t seed;
+  std::uint64_t line;  // the position of the next line in the run
+  RandomSource random;
+  std::uint64_t word_count = 0;
+  std::uint64_t unchanged_count = 0;
+  // A token of ConvertLineUtf8 that is not ASCII, one byte or one code
+  // point per character, kept between lines so that its room is reused.
+  std::string latin1_token;
+  std::string converted_latin1_token;
+  std::u32string token;
+  std::u32string converted_token;
+};
+
+ConversionRun::ConversionRun(const ConversionOptions& options, std::optional<std::uint64_t> seed)
+    : ConversionRun(options, seed ? *seed : ClockSeed(), 0) {}
+
+ConversionRun::ConversionRun(const ConversionOptions& options, std::uint64_t seed,
+                             std::uint64_t first_line)
+    : state_(std::make_unique<State>(options, seed, first_line)) {}
+
+ConversionRun::~ConversionRun() = default;
+ConversionRun::ConversionRun(ConversionRun&&) noexcept = default;
+ConversionRun& ConversionRun::operator=(ConversionRun&&) noexcept = default;
+
+std::uint64_t ConversionRun::ClockSeed() { return RandomSource::ClockSeed(); }
+
+std::uint64_t ConversionRun::seed() const { return state_->seed; }
+std::uint64_t ConversionRun::WordCount() const { return state_->word_count; }
+std::uint64_t ConversionRun::UnchangedCount() const { return state_->unchanged_count; }
 
 void ConversionRun::ConvertLine(std::u32string_view line, std::u32string& output) {
-  StartLine();
+  State& state = *state_;
+  state.StartLine();
   output.clear();
   output.reserve(line.size());
-  Scrambler scrambler(with_exceptions_, state_);
+  Scrambler scrambler(state.rules, state.random);
   ForEachToken(line, [&](std::u32string_view token) {
     if (!output.empty()) output += U' ';
     const std::size_t start = output.size();
     output += token;
-    Count(scrambler.Token(token, std::span(output).subspan(start)));
+    state.Count(scrambler.Token(token, std::span(output).subspan(start)));
   });
 }
 
 void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) {
-  StartLine();
+  State& state = *state_;
+  state.StartLine();
   const std::string_view text = TrimBlanks(line);
   // The tokens joined by single spaces never take more room than the
   // trimmed line, and in most lines each stands where it stood: the line is
@@ -327,7 +410,7 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   output.reserve(text.size() + 1);  // exactly: the space would double a huge line
   output.assign(text);
   output += ' ';
-  Scrambler scrambler(with_exceptions_, state_);
+  Scrambler scrambler(state.rules, state.random);
   const ByteKinds& byte_kinds = scrambler.byte_kinds();
   const char* const copy = output.data();
   std::size_t put = 0;
@@ -349,21 +432,23 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
     if (kinds == kLetterByte) {
-      Count(scrambler.Letters(token, converted));
+      state.Count(scrambler.Letters(token, converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
-      Count(scrambler.Token(token, converted));
+      state.Count(scrambler.Token(token, converted));
     } else if ((kinds & kWideLeadByte) == 0) {
-      Count(ConvertDecoded(scrambler, token, converted, latin1_token_, converted_latin1_token_));
+      state.Count(ConvertDecoded(scrambler, token, converted, state.latin1_token,
+                                 state.converted_latin1_token));
     } else {
-      Count(ConvertDecoded(scrambler, token, converted, token_, converted_token_));
+      state.Count(ConvertDecoded(scrambler, token, converted, state.token, state.converted_token));
     }
   }
   output.resize(put);
 }
 
-ConversionResult RunConversion(std::span<const std::u32string> source_lines, bool with_exceptions,
+ConversionResult RunConversion(std::span<const std::u32string> source_lines,
+                               const ConversionOptions& options,
                                std::optional<std::uint64_t> seed) {
-  ConversionRun run(with_exceptions, seed);
+  ConversionRun run(options, seed);
   ConversionResult result;
   result.lines.resize(source_lines.size());
   for (std::size_t i = 0; i < source_lines.size(); ++i) {

@@ -3,13 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/shuffle.h"
+// The engine's public face: the conversion, its options and the built-in
+// names. Its other headers are its internals.
 
 namespace zarnovel {
 
@@ -26,12 +28,45 @@ namespace zarnovel {
 // it the other characters stay in place and cut it into parts, the runs of
 // letters. Each part keeps its first and last unit and has its inner units
 // shuffled (in two pieces at a German prefix or suffix, with exceptions),
-// unless it, or the whole word, is a proper name.
+// unless it, or the whole word, is a proper name or a kept word.
+
+// The rules of a run. The defaults are the program's classic rules.
+struct ConversionOptions {
+  enum class Mode : std::uint8_t {
+    // "mit Ausnahmen": digits stay, a German prefix or suffix divides a
+    // part into two pieces shuffled one by one.
+    kWithExceptions,
+    // "ohne Ausnahmen": digits move like letters, no prefix or suffix is
+    // respected, and four or more inner units get a full random order.
+    kWithoutExceptions,
+  };
+
+  // Of the words that the rules would scramble (those with a part of at
+  // least min_length units that is neither a name nor a kept word, and that
+  // are not one as a whole), the share that is scrambled; each such word is
+  // chosen by a draw from the run's random source (none for kAll), the
+  // others stay as they are and count as unchanged. The value is the
+  // percentage.
+  enum class Share : std::uint8_t { kAll = 100, kThreeQuarters = 75, kHalf = 50, kQuarter = 25 };
+
+  static constexpr int kShortestMinLength = 4;
+  static constexpr int kLongestMinLength = 10;
+
+  Mode mode = Mode::kWithExceptions;
+  Share share = Share::kAll;
+  // A part of fewer units (letters with their combining marks) stays as it
+  // is. REQUIRES: kShortestMinLength <= min_length <= kLongestMinLength.
+  int min_length = kShortestMinLength;
+  // Words kept exactly as the built-in names are: a word equal to one of
+  // them as a whole (from its first letter to its last), or a part equal to
+  // one, stays; case-sensitive. REQUIRES: each in NFC (text/utf8_nfc.h).
+  std::vector<std::u32string> kept_words;
+};
 
 // One conversion run over a sequence of lines, fed one line at a time so that
-// callers can stream. The run owns its swap counter and random source: with a
-// seed it is reproducible (same seed, lines and mode give the same output on
-// the same build), without one it is seeded from the clock.
+// callers can stream. The run owns its random source: with a seed it is
+// reproducible (same seed, lines and options give the same output on the
+// same build), without one it is seeded from the clock.
 //
 // The random source is reseeded every kLinesPerSeed lines from the run's
 // seed and the line's position, so that a long run can be split at those
@@ -41,14 +76,21 @@ class ConversionRun {
  public:
   static constexpr std::uint64_t kLinesPerSeed = 256;
 
-  ConversionRun(bool with_exceptions, std::optional<std::uint64_t> seed);
+  ConversionRun(const ConversionOptions& options, std::optional<std::uint64_t> seed);
 
   // The part of the run with `seed` that begins at line `first_line`
   // (counted from 0). REQUIRES: first_line is a multiple of kLinesPerSeed.
-  ConversionRun(bool with_exceptions, std::uint64_t seed, std::uint64_t first_line);
+  ConversionRun(const ConversionOptions& options, std::uint64_t seed, std::uint64_t first_line);
+
+  ~ConversionRun();
+  ConversionRun(ConversionRun&&) noexcept;
+  ConversionRun& operator=(ConversionRun&&) noexcept;
+
+  // A seed taken from the system clock, so that every call gives a new one.
+  static std::uint64_t ClockSeed();
 
   // The run's seed: as given, or the one taken from the clock.
-  std::uint64_t seed() const { return seed_; }
+  std::uint64_t seed() const;
 
   // Converts one source line into `output` (replacing its contents): its
   // tokens joined by single spaces, each with only its letters rearranged.
@@ -70,25 +112,12 @@ class ConversionRun {
 
   // Tokens handled so far, and those among them that came out exactly as
   // they went in.
-  std::uint64_t WordCount() const { return word_count_; }
-  std::uint64_t UnchangedCount() const { return unchanged_count_; }
+  std::uint64_t WordCount() const;
+  std::uint64_t UnchangedCount() const;
 
  private:
-  bool with_exceptions_;
-  std::uint64_t seed_;
-  std::uint64_t line_ = 0;  // the position of the next line in the run
-  ShuffleState state_;
-  std::uint64_t word_count_ = 0;
-  std::uint64_t unchanged_count_ = 0;
-  // A token of ConvertLineUtf8 that is not ASCII, one byte or one code
-  // point per character, kept between lines so that its room is reused.
-  std::string latin1_token_;
-  std::string converted_latin1_token_;
-  std::u32string token_;
-  std::u32string converted_token_;
-
-  void StartLine();          // reseeds where the run says so
-  void Count(bool changed);  // one more token
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 struct ConversionResult {
@@ -98,8 +127,12 @@ struct ConversionResult {
 };
 
 // Converts all lines in one run.
-ConversionResult RunConversion(std::span<const std::u32string> source_lines, bool with_exceptions,
+ConversionResult RunConversion(std::span<const std::u32string> source_lines,
+                               const ConversionOptions& options,
                                std::optional<std::uint64_t> seed = std::nullopt);
+
+// The built-in proper names, in the order of the list.
+std::span<const std::u32string_view> BuiltInNames();
 
 // The one German wording of a run's counts, shared by the window's status
 // line and the filter's --statistik, e.g.

@@ -10,7 +10,8 @@
 //   unit is a letter with the combining marks that follow it;
 // - no unit split, and the inner units of every piece (the part, or its two
 //   sides of a prefix or suffix boundary) only rearranged among themselves;
-// - a proper name, whole word or part, unchanged.
+// - a proper name or a kept word, whole word or part, unchanged;
+// - a part of fewer units than the minimum length unchanged.
 
 #include <unicode/uchar.h>
 
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/conversion.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 
@@ -37,8 +39,15 @@ inline bool IsCategory(char32_t c, std::uint32_t mask) {
   return (U_MASK(u_charType(static_cast<UChar32>(c))) & mask) != 0;
 }
 
-inline bool IsLetter(char32_t c, bool with_exceptions) {
-  return IsCategory(c, with_exceptions ? U_GC_L_MASK : U_GC_L_MASK | U_GC_N_MASK);
+using Mode = ConversionOptions::Mode;
+
+inline bool IsLetter(char32_t c, Mode mode) {
+  return IsCategory(c, mode == Mode::kWithExceptions ? U_GC_L_MASK : U_GC_L_MASK | U_GC_N_MASK);
+}
+
+inline bool IsKept(std::u32string_view word, const ConversionOptions& options) {
+  return IsProperName(word) ||
+         std::ranges::find(options.kept_words, word) != options.kept_words.end();
 }
 
 inline std::u32string_view Trim(std::u32string_view text) {
@@ -76,13 +85,13 @@ inline bool SameUnits(std::vector<std::u32string_view> a, std::vector<std::u32st
 }
 
 inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
-                              bool with_exceptions) {
+                              const ConversionOptions& options) {
+  const Mode mode = options.mode;
   if (in.size() != out.size()) return "token length changed";
   // Each position: part of a letter unit, or not.
   std::vector<bool> letter(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) {
-    letter[i] = IsLetter(in[i], with_exceptions) ||
-                (i > 0 && letter[i - 1] && IsCategory(in[i], U_GC_M_MASK));
+    letter[i] = IsLetter(in[i], mode) || (i > 0 && letter[i - 1] && IsCategory(in[i], U_GC_M_MASK));
   }
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (!letter[i] && in[i] != out[i]) return "a character that is no letter moved";
@@ -91,7 +100,9 @@ inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
   const auto last = letter.rend() - std::ranges::find(letter.rbegin(), letter.rend(), true);
   if (first < last) {
     const auto word = in.substr(first, last - first);
-    if (IsProperName(word) && word != out.substr(first, last - first)) return "a name changed";
+    if (IsKept(word, options) && word != out.substr(first, last - first)) {
+      return "a name or kept word changed";
+    }
   }
   for (std::size_t at = 0; at < in.size();) {
     if (!letter[at]) {
@@ -102,18 +113,21 @@ inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
     while (at < in.size() && letter[at]) ++at;
     const auto part_in = in.substr(begin, at - begin);
     const auto part_out = out.substr(begin, at - begin);
-    if (IsProperName(part_in) && part_in != part_out) return "a name changed";
+    if (IsKept(part_in, options) && part_in != part_out) return "a name or kept word changed";
     const auto units_in = Units(part_in);
     const auto units_out = Units(part_out);
-    if (!IsLetter(part_out.front(), with_exceptions) || !SameUnits(units_in, units_out)) {
+    if (!IsLetter(part_out.front(), mode) || !SameUnits(units_in, units_out)) {
       return "units of a part lost, gained or split";
     }
     const std::size_t n = units_in.size();
+    if (n < static_cast<std::size_t>(options.min_length) && part_in != part_out) {
+      return "a part shorter than the minimum length changed";
+    }
     if (units_in.front() != units_out.front() || units_in.back() != units_out.back()) {
       return "first or last unit of a part moved";
     }
     std::size_t split = 0;
-    if (with_exceptions && n > 5 && n == part_in.size()) {
+    if (mode == Mode::kWithExceptions && n > 5 && n == part_in.size()) {
       split = FindMorphemeSplit(part_in);
       if (split >= n) split = 0;
     }
@@ -134,7 +148,7 @@ inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
 }  // namespace oracle
 
 inline OracleVerdict CheckConvertedLine(std::u32string_view in, std::u32string_view out,
-                                        bool with_exceptions) {
+                                        const ConversionOptions& options) {
   OracleVerdict verdict;
   std::vector<std::u32string_view> tokens = oracle::Split(oracle::Trim(in), true);
   for (auto& token : tokens) token = oracle::Trim(token);
@@ -149,7 +163,7 @@ inline OracleVerdict CheckConvertedLine(std::u32string_view in, std::u32string_v
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i] == results[i]) ++verdict.unchanged;
     if (verdict.failure.empty()) {
-      verdict.failure = oracle::CheckToken(tokens[i], results[i], with_exceptions);
+      verdict.failure = oracle::CheckToken(tokens[i], results[i], options);
     }
   }
   return verdict;

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,8 +21,12 @@
 namespace zarnovel {
 namespace {
 
+using testing::kModes;
+using testing::Mode;
+using testing::ModeName;
 using testing::SameCharacters;
 using testing::Utf8;
+using testing::WithMode;
 
 std::u32string FromUtf8(const std::string& bytes) {
   const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF8(bytes);
@@ -34,9 +39,9 @@ std::u32string FromUtf8(const std::string& bytes) {
   return out;
 }
 
-std::u32string ConvertOne(const std::u32string& line, bool with_exceptions, std::uint64_t seed,
-                          ConversionResult* counts = nullptr) {
-  auto result = RunConversion(std::vector{line}, with_exceptions, seed);
+std::u32string ConvertOne(const std::u32string& line, const ConversionOptions& options,
+                          std::uint64_t seed, ConversionResult* counts = nullptr) {
+  auto result = RunConversion(std::vector{line}, options, seed);
   if (counts != nullptr) *counts = result;
   return result.lines.at(0);
 }
@@ -93,12 +98,12 @@ TEST(RunConversionTest, DeterministicLines) {
        kWithExceptionsOnly},
       {U"3,14 2:30 1.5", U"3,14 2:30 1.5", 3, 3},  // without: parts of at most 3 digits
   };
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     for (const auto& c : cases) {
-      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
+      if (c.modes == kWithExceptionsOnly && mode == Mode::kWithoutExceptions) continue;
       ConversionResult counts;
-      EXPECT_EQ(Utf8(ConvertOne(c.input, with_exceptions, 1, &counts)), Utf8(c.expected))
-          << Utf8(c.input) << " mode " << with_exceptions;
+      EXPECT_EQ(Utf8(ConvertOne(c.input, WithMode(mode), 1, &counts)), Utf8(c.expected))
+          << Utf8(c.input) << " mode " << ModeName(mode);
       EXPECT_EQ(counts.WordCount, c.words) << Utf8(c.input);
       EXPECT_EQ(counts.UnchangedCount, c.unchanged) << Utf8(c.input);
     }
@@ -148,15 +153,15 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
       {U"Donaudampfschifffahrt"},
       {U"Kleinigkeiten-Unterricht"},
   };
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     for (const auto& c : cases) {
-      if (c.modes == kWithExceptionsOnly && !with_exceptions) continue;
+      if (c.modes == kWithExceptionsOnly && mode == Mode::kWithoutExceptions) continue;
       const auto clusters = GraphemeClusters(c.input);
       bool moved = false;
       for (std::uint64_t seed = 0; seed < 30; ++seed) {
         ConversionResult counts;
-        const auto out = ConvertOne(c.input, with_exceptions, seed, &counts);
-        const auto verdict = testing::CheckConvertedLine(c.input, out, with_exceptions);
+        const auto out = ConvertOne(c.input, WithMode(mode), seed, &counts);
+        const auto verdict = testing::CheckConvertedLine(c.input, out, WithMode(mode));
         EXPECT_EQ(verdict.failure, "") << Utf8(c.input) << " -> " << Utf8(out);
         EXPECT_EQ(counts.UnchangedCount, verdict.unchanged) << Utf8(out);
         for (const auto& cluster : GraphemeClusters(out)) {
@@ -165,19 +170,20 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
         }
         moved |= out != c.input;
       }
-      EXPECT_TRUE(moved) << Utf8(c.input) << " mode " << with_exceptions;
+      EXPECT_TRUE(moved) << Utf8(c.input) << " mode " << ModeName(mode);
     }
   }
 }
 
 TEST(RunConversionTest, DigitsAreLettersOnlyWithoutExceptions) {
   ConversionResult counts;
-  EXPECT_EQ(ConvertOne(U"(1999), 12345678", true, 1, &counts), U"(1999), 12345678");
+  EXPECT_EQ(ConvertOne(U"(1999), 12345678", WithMode(Mode::kWithExceptions), 1, &counts),
+            U"(1999), 12345678");
   EXPECT_EQ(counts.UnchangedCount, 2u);
 
   bool moved = false;
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
-    const auto out = ConvertOne(U"12345678 3,14159", false, seed);
+    const auto out = ConvertOne(U"12345678 3,14159", WithMode(Mode::kWithoutExceptions), seed);
     EXPECT_TRUE(SameCharacters(out, U"12345678 3,14159"));
     EXPECT_EQ(out.substr(0, 1) + out.substr(7, 4) + out.substr(15), U"18 3,9") << Utf8(out);
     moved |= out != U"12345678 3,14159";
@@ -198,10 +204,10 @@ TEST(RunConversionTest, PrefixAndSuffixPiecesAreShuffledSeparatelyWithExceptions
     const auto right = c.word.substr(c.split, c.word.size() - c.split - 1);
     bool crossed_without = false;
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
-      const auto with = ConvertOne(c.word, true, seed);
+      const auto with = ConvertOne(c.word, WithMode(Mode::kWithExceptions), seed);
       EXPECT_TRUE(SameCharacters(with.substr(1, left.size()), left)) << Utf8(with);
       EXPECT_TRUE(SameCharacters(with.substr(c.split, right.size()), right)) << Utf8(with);
-      const auto without = ConvertOne(c.word, false, seed);
+      const auto without = ConvertOne(c.word, WithMode(Mode::kWithoutExceptions), seed);
       crossed_without |= !SameCharacters(without.substr(1, left.size()), left);
     }
     if (!left.empty()) {
@@ -214,7 +220,7 @@ TEST(RunConversionTest, FiveLetterWordsAreShuffledWholeDespiteABoundary) {
   // "unter" has its boundary after "un", but only longer words are divided.
   bool last_inner_moved = false;
   for (std::uint64_t seed = 0; seed < 40; ++seed) {
-    last_inner_moved |= ConvertOne(U"unter", true, seed)[3] != U'e';
+    last_inner_moved |= ConvertOne(U"unter", WithMode(Mode::kWithExceptions), seed)[3] != U'e';
   }
   EXPECT_TRUE(last_inner_moved);
 }
@@ -222,14 +228,14 @@ TEST(RunConversionTest, FiveLetterWordsAreShuffledWholeDespiteABoundary) {
 TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
   std::u32string line;
   for (int i = 0; i < 200; ++i) line += U"Da ist es. ";
-  const auto out = ConvertOne(line, true, 1);
+  const auto out = ConvertOne(line, WithMode(Mode::kWithExceptions), 1);
   EXPECT_EQ(out, line.substr(0, line.size() - 1));
 
   std::u32string word(300, U'x');
   word.front() = U'A';
   word[150] = U'm';
   word.back() = U'Z';
-  const auto scrambled = ConvertOne(word, false, 1);
+  const auto scrambled = ConvertOne(word, WithMode(Mode::kWithoutExceptions), 1);
   EXPECT_EQ(scrambled.size(), word.size());
   EXPECT_EQ(scrambled.front(), U'A');
   EXPECT_EQ(scrambled.back(), U'Z');
@@ -237,22 +243,22 @@ TEST(RunConversionTest, LongLinesAndWordsAreConvertedWhole) {
 
   std::u32string many_parts;  // one token of 50,000 parts: nothing is cut or added
   for (int i = 0; i < 50000; ++i) many_parts += U"ab,";
-  EXPECT_EQ(ConvertOne(many_parts, true, 1), many_parts);
+  EXPECT_EQ(ConvertOne(many_parts, WithMode(Mode::kWithExceptions), 1), many_parts);
 }
 
 TEST(RunConversionTest, CountsSpanLinesAndAreNotWrapped) {
   const std::vector<std::u32string> lines = {U"Das Gehirn liest", U"", U"anders."};
-  const auto result = RunConversion(lines, true, 3);
+  const auto result = RunConversion(lines, {}, 3);
   ASSERT_EQ(result.lines.size(), 3u);
   EXPECT_EQ(result.lines[1], U"");
   EXPECT_EQ(result.WordCount, 4u);
   // "Das" is unchanged; the other three words have 2 to 5 inner letters.
   EXPECT_EQ(result.UnchangedCount, 1u);
 
-  EXPECT_TRUE(RunConversion({}, true, 3).lines.empty());
+  EXPECT_TRUE(RunConversion({}, {}, 3).lines.empty());
 
   const std::vector<std::u32string> many(65536, U"ja");
-  const auto wide = RunConversion(many, true, 3);
+  const auto wide = RunConversion(many, {}, 3);
   EXPECT_EQ(wide.WordCount, 65536u);
   EXPECT_EQ(wide.UnchangedCount, 65536u);
 }
@@ -261,10 +267,10 @@ TEST(RunConversionTest, SameSeedSameOutputOtherSeedOtherOutput) {
   const std::vector<std::u32string> lines = {
       U"Gemäß einer Studie des englischen Sprachwissenschaftlers ist es offenbar nicht wichtig,",
       U"in welcher Reihenfolge die Buchstaben in einem Wort angeordnet sind."};
-  for (bool with_exceptions : {true, false}) {
-    const auto a = RunConversion(lines, with_exceptions, 42);
-    const auto b = RunConversion(lines, with_exceptions, 42);
-    const auto c = RunConversion(lines, with_exceptions, 43);
+  for (const Mode mode : kModes) {
+    const auto a = RunConversion(lines, WithMode(mode), 42);
+    const auto b = RunConversion(lines, WithMode(mode), 42);
+    const auto c = RunConversion(lines, WithMode(mode), 43);
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_NE(a.lines, c.lines);
   }
@@ -277,14 +283,14 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
     lines.push_back(U"Gemäß einer Studie ist die Reihenfolge der Buchstaben unwichtig " +
                     std::u32string(i % 7, U'x'));
   }
-  for (bool with_exceptions : {true, false}) {
-    const auto whole = RunConversion(lines, with_exceptions, 42);
+  for (const Mode mode : kModes) {
+    const auto whole = RunConversion(lines, WithMode(mode), 42);
     // The parts converted last to first, as threads might finish them.
     std::vector<std::u32string> parts(lines.size());
     std::uint64_t words = 0;
     std::uint64_t unchanged = 0;
     for (std::uint64_t first = lines.size() / kPart * kPart;; first -= kPart) {
-      ConversionRun part(with_exceptions, 42, first);
+      ConversionRun part(WithMode(mode), 42, first);
       for (std::uint64_t i = first; i < std::min<std::uint64_t>(first + kPart, lines.size()); ++i) {
         part.ConvertLine(lines[i], parts[i]);
       }
@@ -355,23 +361,134 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
         U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
   };
   for (const auto& text : texts) {
-    for (bool with_exceptions : {true, false}) {
+    for (const Mode mode : kModes) {
       for (std::uint64_t seed : {1, 2, 3}) {
-        ConversionRun code_points(with_exceptions, seed);
-        ConversionRun bytes(with_exceptions, seed);
+        ConversionRun code_points(WithMode(mode), seed);
+        ConversionRun bytes(WithMode(mode), seed);
         std::u32string expected;
         std::string got;
         for (const std::u32string& line : text.lines) {
           code_points.ConvertLine(line, expected);
           bytes.ConvertLineUtf8(Utf8(line), got);
           const auto where = [&] {
-            return std::string(text.name) + ", mode " + std::to_string(with_exceptions) +
-                   ", seed " + std::to_string(seed) + ": " + Utf8(line);
+            return std::string(text.name) + ", mode " + ModeName(mode) + ", seed " +
+                   std::to_string(seed) + ": " + Utf8(line);
           };
           ASSERT_EQ(got, Utf8(expected)) << where();
           ASSERT_EQ(bytes.WordCount(), code_points.WordCount()) << where();
           ASSERT_EQ(bytes.UnchangedCount(), code_points.UnchangedCount()) << where();
         }
+      }
+    }
+  }
+}
+
+// The default options, and a share of all words given as such, are the
+// classic rules: these outputs are those of the version before the options.
+TEST(ConversionOptionsTest, ShareOfAllGivesTheClassicOutput) {
+  const std::u32string line =
+      U"„Gemäß einer Studie der Universität ist die Reihenfolge der Buchstaben unwichtig“, sagt "
+      U"Anna-Lena am 3.10.1990 – Verantwortung!";
+  const struct {
+    Mode mode;
+    std::uint64_t seed;
+    std::u32string expected;
+  } cases[] = {
+      {Mode::kWithExceptions, 1,
+       U"„Gäemß eeinr Sutdie der Uvniesräitt ist die Rheifenloge der Buhctsaben unwitchig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vreantwrtonug!"},
+      {Mode::kWithExceptions, 2,
+       U"„Gäemß eeinr Sdtuie der Uivnsertiät ist die Riehfneogle der Bcuhtsaben uwnichtig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vaertwntronug!"},
+      {Mode::kWithExceptions, 3,
+       U"„Geämß enier Stduie der Uvnierstiät ist die Reihenfgole der Buchstaben uwinhctig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Veratwnrotnug!"},
+      {Mode::kWithoutExceptions, 1,
+       U"„Gäemß eeinr Stduie der Uieäsivrntt ist die Rfioelgnehe der Bbcsteauhn uwinthicg“, sgat "
+       U"Anna-Lena am 3.10.1990 – Vtortawunrneg!"},
+      {Mode::kWithoutExceptions, 2,
+       U"„Gäemß eeinr Sdtiue der Untävrsiiet ist die Refiohglene der Bhbcuesatn untihwcig“, sgat "
+       U"Anna-Lena am 3.10.1990 – Voatntrneuwrg!"},
+      {Mode::kWithoutExceptions, 3,
+       U"„Geämß enier Studie der Utävsrieint ist die Reohelgnife der Bbcesthuan uhwtiicng“, sgat "
+       U"Anna-Lena am 3.10.1990 – Veratnwnourtg!"},
+  };
+  for (const auto& c : cases) {
+    ConversionOptions options = WithMode(c.mode);
+    options.share = ConversionOptions::Share::kAll;
+    EXPECT_EQ(Utf8(ConvertOne(line, options, c.seed)), Utf8(c.expected))
+        << ModeName(c.mode) << ", seed " << c.seed;
+  }
+}
+
+// Of words that every shuffle changes ("Wort" always becomes "Wrot"), the
+// share asked for is scrambled, within five standard deviations of a fair
+// draw; the others come out as they were and count as unchanged.
+TEST(ConversionOptionsTest, ShareOfWordsIsScrambledAndTheRestCountsAsUnchanged) {
+  constexpr std::uint64_t kWords = 10000;
+  std::u32string line;
+  for (std::uint64_t i = 0; i < kWords; ++i) line += U"Wort ";
+  using Share = ConversionOptions::Share;
+  for (const Mode mode : kModes) {
+    for (const Share share : {Share::kThreeQuarters, Share::kHalf, Share::kQuarter}) {
+      ConversionOptions options = WithMode(mode);
+      options.share = share;
+      ConversionResult result;
+      const std::u32string out = ConvertOne(line, options, 7, &result);
+      const double p = static_cast<double>(share) / 100;
+      const double expected = kWords * p;
+      const double bound = 5 * std::sqrt(kWords * p * (1 - p));
+      const auto scrambled = static_cast<double>(kWords - result.UnchangedCount);
+      EXPECT_NEAR(scrambled, expected, bound) << ModeName(mode) << ", share " << p;
+      std::uint64_t wrot = 0;
+      for (std::size_t at = 0; (at = out.find(U"Wrot", at)) != std::u32string::npos; ++at) ++wrot;
+      EXPECT_EQ(wrot, kWords - result.UnchangedCount) << "only the scrambled words changed";
+      EXPECT_EQ(ConvertOne(line, options, 7), out) << "the seed decides which words";
+    }
+  }
+}
+
+// The minimum length and the kept words, in both modes and for several
+// seeds. Every part that moves here has two inner letters, which always
+// swap, so the output is fixed.
+TEST(ConversionOptionsTest, MinimumLengthAndKeptWords) {
+  const struct {
+    int min_length;
+    std::vector<std::u32string> kept;
+    std::u32string input, expected;
+    std::uint64_t unchanged;
+  } cases[] = {
+      {4, {}, U"Wort Nord-Haus", U"Wrot Nrod-Huas", 0},
+      // A part shorter than the minimum stays; the rest of the word is shuffled.
+      {5, {}, U"Wort Nord-Haus", U"Wort Nord-Haus", 2},
+      {5, {}, U"Wort-Esel", U"Wort-Esel", 1},
+      {9, {}, U"Nordwand-Wort", U"Nordwand-Wort", 1},
+      {10, {}, U"Abendbrot", U"Abendbrot", 1},
+      // Kept words: whole, or as a part, as the built-in names are.
+      {4, {U"Photosynthese"}, U"Photosynthese, Wort", U"Photosynthese, Wrot", 1},
+      {4, {U"Karl-Heinz"}, U"„Karl-Heinz“ Wort", U"„Karl-Heinz“ Wrot", 1},
+      {4, {U"Heinz"}, U"Karl-Heinz", U"Kral-Heinz", 0},
+      {4, {U"München", U"Jupiter"}, U"München-Nord", U"München-Nrod", 0},
+      // Case as written: "wort" keeps no "Wort".
+      {4, {U"wort"}, U"Wort wort", U"Wrot wort", 1},
+      // Compared in NFC: a decomposed ü in the text is the kept ü.
+      {4, {U"Jürgen"}, FromUtf8("Ju\xCC\x88rgen Wort"), U"Jürgen Wrot", 1},
+      // A letter with a mark that has no composed form, in a kept part.
+      {4, {U"Maq\u0307e"}, U"Maq\u0307e-Wort", U"Maq\u0307e-Wrot", 0},
+  };
+  for (const Mode mode : kModes) {
+    for (const auto& c : cases) {
+      ConversionOptions options = WithMode(mode);
+      options.min_length = c.min_length;
+      options.kept_words = c.kept;
+      for (std::uint64_t seed : {1, 2, 3}) {
+        ConversionResult result;
+        const std::u32string out = ConvertOne(c.input, options, seed, &result);
+        EXPECT_EQ(Utf8(out), Utf8(c.expected))
+            << Utf8(c.input) << ", " << ModeName(mode) << ", minimum " << c.min_length;
+        EXPECT_EQ(result.UnchangedCount, c.unchanged) << Utf8(c.input);
+        EXPECT_EQ(testing::CheckConvertedLine(FromUtf8(Utf8(c.input)), out, options).failure, "")
+            << Utf8(c.input);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/char_slot.h"
+#include "engine/conversion.h"
 
 namespace zarnovel {
 
@@ -352,5 +353,7 @@ bool FindName(std::basic_string_view<Char> word) {
 bool IsProperName(std::u32string_view word) { return FindName(word); }
 
 bool IsProperName(std::string_view word) { return FindName(word); }
+
+std::span<const std::u32string_view> BuiltInNames() { return ProperNames; }
 
 }  // namespace zarnovel

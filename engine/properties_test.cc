@@ -16,7 +16,11 @@ namespace zarnovel {
 namespace {
 
 using testing::CheckConvertedLine;
+using testing::kModes;
+using testing::Mode;
+using testing::ModeName;
 using testing::Utf8;
+using testing::WithMode;
 
 std::u32string RandomLine(std::mt19937_64& rng) {
   static const std::vector<std::u32string> pieces = {U"a",       U"e",
@@ -58,15 +62,15 @@ TEST(ConversionPropertiesTest, OnlyLettersMoveAndCountsSayWhatCameOutUnchanged) 
   for (int batch = 0; batch < 40; ++batch) {
     std::vector<std::u32string> lines(50);
     for (auto& line : lines) line = RandomLine(rng);
-    for (bool with_exceptions : {true, false}) {
-      const auto result = RunConversion(lines, with_exceptions, batch);
+    for (const Mode mode : kModes) {
+      const auto result = RunConversion(lines, WithMode(mode), batch);
       ASSERT_EQ(result.lines.size(), lines.size());
       std::uint64_t tokens = 0;
       std::uint64_t unchanged = 0;
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto verdict = CheckConvertedLine(lines[i], result.lines[i], with_exceptions);
+        const auto verdict = CheckConvertedLine(lines[i], result.lines[i], WithMode(mode));
         EXPECT_EQ(verdict.failure, "")
-            << Utf8(lines[i]) << " -> " << Utf8(result.lines[i]) << " mode " << with_exceptions;
+            << Utf8(lines[i]) << " -> " << Utf8(result.lines[i]) << " mode " << ModeName(mode);
         tokens += verdict.tokens;
         unchanged += verdict.unchanged;
       }

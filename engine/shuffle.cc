@@ -5,24 +5,36 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/shuffle_testing.h"
+
 namespace zarnovel {
 
 namespace {
 
+// The state the shuffles draw from: a bare random source for the
+// conversion, which counts no swaps, or, for tests, a ShuffleState that
+// counts them. Both make the same draws.
+RandomSource& Random(RandomSource& random) { return random; }
+RandomSource& Random(ShuffleState& state) { return state.random; }
+void AddSwaps(RandomSource&, std::uint64_t) {}
+void AddSwaps(ShuffleState& state, std::uint64_t swaps) { state.SwapCount += swaps; }
+
+using Mode = ConversionOptions::Mode;
+
 // The shuffles over elements of any type: code points, the bytes of an ASCII
 // word, or the positions of letters that carry combining marks and so must
 // move as one.
-template <typename T>
+template <typename T, typename State>
 struct Shuffles {
-  static void Exchange(std::span<T> s, std::size_t i, std::size_t j, ShuffleState& state) {
+  static void Exchange(std::span<T> s, std::size_t i, std::size_t j, State& state) {
     std::swap(s[i], s[j]);
-    ++state.SwapCount;
+    AddSwaps(state, 1);
   }
 
-  static void Swap12(std::span<T> s, ShuffleState& state) { Exchange(s, 0, 1, state); }
-  static void Swap23(std::span<T> s, ShuffleState& state) { Exchange(s, 1, 2, state); }
-  static void Swap13(std::span<T> s, ShuffleState& state) { Exchange(s, 0, 2, state); }
-  static void SwapLastTwo(std::span<T> s, ShuffleState& state) {
+  static void Swap12(std::span<T> s, State& state) { Exchange(s, 0, 1, state); }
+  static void Swap23(std::span<T> s, State& state) { Exchange(s, 1, 2, state); }
+  static void Swap13(std::span<T> s, State& state) { Exchange(s, 0, 2, state); }
+  static void SwapLastTwo(std::span<T> s, State& state) {
     Exchange(s, s.size() - 2, s.size() - 1, state);
   }
 
@@ -36,11 +48,11 @@ struct Shuffles {
   };
 
   template <std::size_t N>
-  static void Rearrange(std::span<T> s, const Order<N>& order, ShuffleState& state) {
+  static void Rearrange(std::span<T> s, const Order<N>& order, State& state) {
     T original[N];
     std::copy_n(s.begin(), N, original);
     for (std::size_t i = 0; i < N; ++i) s[i] = original[order.from[i]];
-    state.SwapCount += order.swaps;
+    AddSwaps(state, order.swaps);
   }
 
   static constexpr Order<3> kShuffle3Orders[4] = {
@@ -50,8 +62,8 @@ struct Shuffles {
       {{2, 0, 1}, 2},  // Swap13, then Swap23
   };
 
-  static void Shuffle3(std::span<T> s, ShuffleState& state) {
-    Rearrange(s, kShuffle3Orders[state.random.Below(4)], state);
+  static void Shuffle3(std::span<T> s, State& state) {
+    Rearrange(s, kShuffle3Orders[Random(state).Below(4)], state);
   }
 
   // Rules 1 and 5 are a Shuffle3, with a draw of its own.
@@ -86,8 +98,8 @@ struct Shuffles {
     return orders;
   }();
 
-  static void Shuffle4(std::span<T> s, ShuffleState& state) {
-    Rearrange(s, kShuffle4Orders[state.random.Below(kShuffle4Orders.size())], state);
+  static void Shuffle4(std::span<T> s, State& state) {
+    Rearrange(s, kShuffle4Orders[Random(state).Below(kShuffle4Orders.size())], state);
   }
 
   // One draw serves as many exchanges in a row as the product of their
@@ -96,14 +108,15 @@ struct Shuffles {
   static constexpr std::uint64_t kBatchProduct = std::uint64_t{1} << 48;
 
   // Fisher–Yates, from the back, its draws taken in batches.
-  static void RandomPermutation(std::span<T> s, ShuffleState& state) {
+  static void RandomPermutation(std::span<T> s, State& state) {
     for (std::size_t i = s.size(); i > 1;) {
       std::size_t stop = i;  // this batch exchanges positions i-1 down to stop
       std::uint64_t product = 1;
-      for (; stop > 1 && static_cast<pcg_extras::pcg128_t>(product) * stop <= kBatchProduct; --stop) {
+      for (; stop > 1 && static_cast<pcg_extras::pcg128_t>(product) * stop <= kBatchProduct;
+           --stop) {
         product *= stop;
       }
-      std::uint64_t batch = state.random.StartBatch(product);
+      std::uint64_t batch = Random(state).StartBatch(product);
       for (; i > stop; --i) std::swap(s[i - 1], s[RandomSource::NextDigit(batch, i)]);
     }
   }
@@ -113,7 +126,7 @@ struct Shuffles {
       {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0},
   };
 
-  static void ShuffleInGroups(std::span<T> s, std::size_t group_size, ShuffleState& state) {
+  static void ShuffleInGroups(std::span<T> s, std::size_t group_size, State& state) {
     if (s.size() < 3) return;
     const std::size_t g = std::min(group_size, s.size() - 1);
     if (g != 3) {
@@ -133,7 +146,7 @@ struct Shuffles {
       const bool with_pair = pair_at_end && group + count == groups;
       std::uint64_t product = with_pair ? 2 : 1;
       for (std::size_t k = 0; k < count; ++k) product *= 6;
-      std::uint64_t batch = state.random.StartBatch(product);
+      std::uint64_t batch = Random(state).StartBatch(product);
       for (const std::size_t end = group + count; group < end; ++group) {
         const auto order = kGroupOrders[RandomSource::NextDigit(batch, 6)];
         T* const c = s.data() + 3 * group;
@@ -146,20 +159,20 @@ struct Shuffles {
     }
   }
 
-  static void ShuffleInner(std::span<T> s, bool with_exceptions, ShuffleState& state) {
+  static void ShuffleInner(std::span<T> s, Mode mode, State& state) {
     if (s.size() <= 5) {
       ShuffleShort(s, state);
     } else {
       ShuffleInGroups(s, 3, state);
     }
-    if (!with_exceptions && s.size() >= 4) RandomPermutation(s, state);
+    if (mode == Mode::kWithoutExceptions && s.size() >= 4) RandomPermutation(s, state);
   }
 
   // Shuffles on a copy of the state: no store into `s` can touch a local
   // copy, so the random source stays in registers. (The batched shuffles
   // make all their draws before they store.)
-  static void ShuffleShort(std::span<T> s, ShuffleState& state) {
-    ShuffleState local = state;
+  static void ShuffleShort(std::span<T> s, State& state) {
+    State local = state;
     switch (s.size()) {
       case 0:
       case 1:
@@ -180,9 +193,21 @@ struct Shuffles {
   }
 };
 
-using CharacterShuffles = Shuffles<char32_t>;
+using CharacterShuffles = Shuffles<char32_t, ShuffleState>;
 
 }  // namespace
+
+void ShuffleInner(std::span<char32_t> s, Mode mode, RandomSource& random) {
+  Shuffles<char32_t, RandomSource>::ShuffleInner(s, mode, random);
+}
+
+void ShuffleInner(std::span<char> s, Mode mode, RandomSource& random) {
+  Shuffles<char, RandomSource>::ShuffleInner(s, mode, random);
+}
+
+void ShuffleInner(std::span<std::size_t> units, Mode mode, RandomSource& random) {
+  Shuffles<std::size_t, RandomSource>::ShuffleInner(units, mode, random);
+}
 
 void Swap12(std::span<char32_t> s, ShuffleState& state) { CharacterShuffles::Swap12(s, state); }
 
@@ -206,16 +231,16 @@ void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState
   CharacterShuffles::ShuffleInGroups(s, group_size, state);
 }
 
-void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state) {
-  CharacterShuffles::ShuffleInner(s, with_exceptions, state);
+void ShuffleInner(std::span<char32_t> s, Mode mode, ShuffleState& state) {
+  CharacterShuffles::ShuffleInner(s, mode, state);
 }
 
-void ShuffleInner(std::span<char> s, bool with_exceptions, ShuffleState& state) {
-  Shuffles<char>::ShuffleInner(s, with_exceptions, state);
+void ShuffleInner(std::span<char> s, Mode mode, ShuffleState& state) {
+  Shuffles<char, ShuffleState>::ShuffleInner(s, mode, state);
 }
 
-void ShuffleInner(std::span<std::size_t> units, bool with_exceptions, ShuffleState& state) {
-  Shuffles<std::size_t>::ShuffleInner(units, with_exceptions, state);
+void ShuffleInner(std::span<std::size_t> units, Mode mode, ShuffleState& state) {
+  Shuffles<std::size_t, ShuffleState>::ShuffleInner(units, mode, state);
 }
 
 }  // namespace zarnovel

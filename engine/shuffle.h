@@ -2,80 +2,33 @@
 #define ZARNOVEL_ENGINE_SHUFFLE_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
+#include "engine/conversion.h"
 #include "engine/random_source.h"
 
 namespace zarnovel {
 
-// What the shuffles share within one conversion run: the counter of
-// elementary swaps and the random source they draw from. A run owns one, so
-// two runs never disturb each other.
-struct ShuffleState {
-  explicit ShuffleState(RandomSource source) : random(source) {}
-
-  std::uint64_t SwapCount = 0;
-  RandomSource random;
-};
-
-// Every operation rearranges the characters of `s` in place: the result has
-// the same length and the same characters, only in another order. Callers
-// that must keep the original pass a copy. Positions below are 1-based.
-//
-// "Adds n" means: adds n to state.SwapCount, whether or not the exchanged
-// characters differ.
-
-// Exchanges characters 1 and 2. Adds 1. REQUIRES: s.size() >= 2.
-void Swap12(std::span<char32_t> s, ShuffleState& state);
-// Exchanges characters 2 and 3. Adds 1. REQUIRES: s.size() >= 3.
-void Swap23(std::span<char32_t> s, ShuffleState& state);
-// Exchanges characters 1 and 3. Adds 1. REQUIRES: s.size() >= 3.
-void Swap13(std::span<char32_t> s, ShuffleState& state);
-// Exchanges the last two characters. Adds 1. REQUIRES: s.size() >= 2.
-void SwapLastTwo(std::span<char32_t> s, ShuffleState& state);
-
-// Puts characters 1 to 3 into one of four orders, each with probability 1/4:
-// abc -> acb, bac (adds 1) or bca, cab (adds 2). Never abc or cba; characters
-// from position 4 on stay. One draw below 4. REQUIRES: s.size() >= 3.
-void Shuffle3(std::span<char32_t> s, ShuffleState& state);
-
-// Rearranges four characters by one of six equally likely rules, two of
-// which are a Shuffle3 of three of them; one draw below 24 chooses the rule
-// and, for those two, the Shuffle3's order. Outcomes of abcd in 24ths: acbd 6, bacd 5,
-// badc 4, dcba 4, abdc/acdb/adbc/bcad/cabd 1 each; never abcd. Adds 1 or 2.
-// REQUIRES: s.size() == 4.
-void Shuffle4(std::span<char32_t> s, ShuffleState& state);
-
-// A uniformly random arrangement of all characters (the unchanged order
-// included). Adds nothing; makes no draw for fewer than 2 characters, and
-// one for up to 20.
-void RandomPermutation(std::span<char32_t> s, ShuffleState& state);
-
-// Cuts s from the left into consecutive groups of `group_size` characters
-// (the last may be shorter) and permutes each group by itself, so that no
-// character leaves its group. Fewer than 3 characters stay unchanged; a group
-// size of at least s.size() is reduced to s.size() - 1. Adds nothing.
-// REQUIRES: group_size >= 1.
-void ShuffleInGroups(std::span<char32_t> s, std::size_t group_size, ShuffleState& state);
-
-// Shuffles the inner letters of a word (or one piece of them), by length n:
-//   0-1: unchanged; 2: Swap12; 3: Shuffle3; 4: Shuffle4;
-//   5: Shuffle3 of the first three, then SwapLastTwo;
-//   6+: ShuffleInGroups with groups of 3.
-// Without exceptions, a RandomPermutation of the whole follows for n >= 4.
-// Adds to SwapCount exactly when n is 2 to 5 (1 to 3), in both modes.
-void ShuffleInner(std::span<char32_t> s, bool with_exceptions, ShuffleState& state);
+// Shuffles the inner letters of a word (or one piece of them) in place, by
+// length n:
+//   0-1: unchanged; 2: exchanges the two; 3: one of four orders (acb, bac,
+//   bca, cab); 4: one of six rules (engine/shuffle_testing.h: Shuffle4);
+//   5: the first three as for 3, then the last two exchanged;
+//   6+: consecutive groups of 3 each permuted by itself (a last group of two
+//   exchanged or not).
+// Without exceptions, a uniformly random arrangement of the whole follows
+// for n >= 4. The result holds the same characters, in another order.
+void ShuffleInner(std::span<char32_t> s, ConversionOptions::Mode mode, RandomSource& random);
 
 // The same for a word of characters below U+0100, one byte per character:
 // the bytes are rearranged exactly as its code points would be, with the
-// same draws and counts.
-void ShuffleInner(std::span<char> s, bool with_exceptions, ShuffleState& state);
+// same draws.
+void ShuffleInner(std::span<char> s, ConversionOptions::Mode mode, RandomSource& random);
 
 // The same for the positions of a word's units (a letter with its combining
 // marks), when some unit is more than one character: the positions are
-// rearranged exactly as characters would be, with the same draws and counts.
-void ShuffleInner(std::span<std::size_t> units, bool with_exceptions, ShuffleState& state);
+// rearranged exactly as characters would be, with the same draws.
+void ShuffleInner(std::span<std::size_t> units, ConversionOptions::Mode mode, RandomSource& random);
 
 }  // namespace zarnovel
 

@@ -1,5 +1,3 @@
-#include "engine/shuffle.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/shuffle_testing.h"
 #include "engine/test_text.h"
 
 namespace zarnovel {
 namespace {
 
+using testing::kModes;
+using testing::Mode;
+using testing::ModeName;
 using testing::SameCharacters;
 using testing::Utf8;
 using Op = std::function<void(std::span<char32_t>, ShuffleState&)>;
@@ -180,15 +182,15 @@ TEST(ShuffleInnerTest, SwapCountsByLengthAndMode) {
       {U"abcde", 2, 3},  {U"aaaaa", 2, 3},
       {U"abcdef", 0, 0}, {U"abcdefghijklmnopqrstuvwxyz", 0, 0},
   };
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     ShuffleState state(RandomSource(9));
     for (const auto& c : cases) {
       for (int trial = 0; trial < 100; ++trial) {
         const auto [text, added] =
-            Apply([&](auto s, auto& st) { ShuffleInner(s, with_exceptions, st); }, c.input, state);
+            Apply([&](auto s, auto& st) { ShuffleInner(s, mode, st); }, c.input, state);
         EXPECT_TRUE(SameCharacters(text, c.input)) << Utf8(c.input);
-        EXPECT_GE(added, c.min_added) << Utf8(c.input) << " mode " << with_exceptions;
-        EXPECT_LE(added, c.max_added) << Utf8(c.input) << " mode " << with_exceptions;
+        EXPECT_GE(added, c.min_added) << Utf8(c.input) << " mode " << ModeName(mode);
+        EXPECT_LE(added, c.max_added) << Utf8(c.input) << " mode " << ModeName(mode);
         if (c.input.size() < 2) {
           EXPECT_EQ(text, c.input);
         }
@@ -202,13 +204,15 @@ TEST(ShuffleInnerTest, SwapCountsByLengthAndMode) {
 
 TEST(ShuffleInnerTest, FiveWithExceptionsIsShuffle3ThenLastTwoExchanged) {
   const std::set<std::u32string> allowed = {U"acbed", U"baced", U"bcaed", U"cabed"};
-  const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, true, st); }, U"abcde", 400);
+  const auto counts =
+      Tally([](auto s, auto& st) { ShuffleInner(s, Mode::kWithExceptions, st); }, U"abcde", 400);
   for (const auto& [text, n] : counts) EXPECT_TRUE(allowed.contains(text)) << Utf8(text);
   EXPECT_EQ(counts.size(), 4u);
 }
 
 TEST(ShuffleInnerTest, SixOrMoreWithExceptionsStayInBlocksOfThree) {
-  const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, true, st); }, U"abcdefg", 2000);
+  const auto counts =
+      Tally([](auto s, auto& st) { ShuffleInner(s, Mode::kWithExceptions, st); }, U"abcdefg", 2000);
   for (const auto& [text, n] : counts) {
     EXPECT_TRUE(SameCharacters(text.substr(0, 3), U"abc")) << Utf8(text);
     EXPECT_TRUE(SameCharacters(text.substr(3, 3), U"def")) << Utf8(text);
@@ -218,11 +222,12 @@ TEST(ShuffleInnerTest, SixOrMoreWithExceptionsStayInBlocksOfThree) {
 }
 
 TEST(ShuffleInnerTest, WithoutExceptionsAnyOrderIncludingTheUnchangedOne) {
-  const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, false, st); }, U"abcd", 24000);
+  const auto counts = Tally([](auto s, auto& st) { ShuffleInner(s, Mode::kWithoutExceptions, st); },
+                            U"abcd", 24000);
   EXPECT_EQ(counts.size(), 24u);
   EXPECT_TRUE(counts.contains(U"abcd"));
-  const auto long_counts =
-      Tally([](auto s, auto& st) { ShuffleInner(s, false, st); }, U"abcdefg", 2000);
+  const auto long_counts = Tally(
+      [](auto s, auto& st) { ShuffleInner(s, Mode::kWithoutExceptions, st); }, U"abcdefg", 2000);
   const bool crossed_blocks = std::ranges::any_of(long_counts, [](const auto& entry) {
     return !SameCharacters(entry.first.substr(0, 3), U"abc");
   });
@@ -235,7 +240,7 @@ TEST(ShuffleInnerTest, WithoutExceptionsAnyOrderIncludingTheUnchangedOne) {
 // text on different paths.
 TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
   const std::string letters = "abcdefghijklmnop";
-  for (bool with_exceptions : {true, false}) {
+  for (const Mode mode : kModes) {
     for (std::size_t n = 0; n <= letters.size(); ++n) {
       for (std::uint64_t seed = 0; seed < 20; ++seed) {
         std::u32string code_points(letters.begin(), letters.begin() + n);
@@ -243,12 +248,12 @@ TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
         std::vector<std::size_t> positions(n);
         std::iota(positions.begin(), positions.end(), std::size_t{0});
         ShuffleState a{RandomSource(seed)}, b{RandomSource(seed)}, c{RandomSource(seed)};
-        ShuffleInner(std::span(code_points), with_exceptions, a);
-        ShuffleInner(std::span(bytes), with_exceptions, b);
-        ShuffleInner(std::span(positions), with_exceptions, c);
+        ShuffleInner(std::span(code_points), mode, a);
+        ShuffleInner(std::span(bytes), mode, b);
+        ShuffleInner(std::span(positions), mode, c);
         std::string by_position;
         for (const std::size_t at : positions) by_position += letters[at];
-        const std::string what = letters.substr(0, n) + " mode " + std::to_string(with_exceptions);
+        const std::string what = letters.substr(0, n) + " mode " + ModeName(mode);
         EXPECT_EQ(Utf8(code_points), bytes) << what;
         EXPECT_EQ(by_position, bytes) << what;
         EXPECT_EQ(a.SwapCount, b.SwapCount) << what;

@@ -1,13 +1,15 @@
-// Feeds arbitrary text to RunConversion in both modes and checks, on every
-// output, what the rules promise whatever the input:
+// Feeds arbitrary text to RunConversion with any options and checks, on
+// every output, what the rules promise whatever the input:
 // - one output line per input line, and the same output for the same seed;
 // - every character that is not a letter at its position, every part's first
 //   and last unit in place, every piece a permutation of its units, no unit
-//   (a letter with its combining marks) split, names unchanged;
+//   (a letter with its combining marks) split, names and kept words
+//   unchanged, parts below the minimum length unchanged;
 // - WordCount is the number of tokens, UnchangedCount the number of tokens
 //   that came out exactly as they went in.
 //
-// The first input byte picks the mode and the seed. The others stand for
+// The first input byte is the seed, the second the options (DrawOptions;
+// the kept words come from the first line). The others stand for
 // code points: ASCII for itself, 0x80 to 0xBF for characters with a role in
 // the rules (letters of several scripts, combining marks, quotes, dashes,
 // emoji and their joiners, white space, format characters), 0xC0 and up,
@@ -25,9 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/conversion_oracle.h"
+#include "fuzz/fuzz_options.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 namespace {
@@ -92,12 +95,11 @@ std::u32string IcuNfc(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zarnovel;
-  if (size == 0) return 0;
-  const bool with_exceptions = (data[0] & 1) != 0;
-  const std::uint64_t seed = data[0] >> 1;
+  if (size < 2) return 0;
+  const std::uint64_t seed = data[0];
   std::vector<std::u32string> lines;
   const std::size_t small_piece = 1 + data[0] % 7;
-  for (const std::string& bytes : Utf8Lines(data + 1, size - 1)) {
+  for (const std::string& bytes : Utf8Lines(data + 2, size - 2)) {
     Check(!DecodeUtf8Nfc(bytes, lines.emplace_back()), "valid UTF-8 decoded");
     Check(lines.back() == IcuNfc(bytes), "NFC as ICU gives it for the whole line", bytes);
     std::u32string in_pieces;
@@ -105,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(in_pieces == lines.back(), "NFC in small pieces as for the whole line", bytes);
   }
 
-  const ConversionResult result = RunConversion(lines, with_exceptions, seed);
+  const ConversionOptions options = DrawOptions(data[1], lines.empty() ? U"" : lines.front());
+  const ConversionResult result = RunConversion(lines, options, seed);
   Check(result.lines.size() == lines.size(), "one output line per input line");
-  Check(RunConversion(lines, with_exceptions, seed).lines == result.lines,
-        "same seed, same output");
+  Check(RunConversion(lines, options, seed).lines == result.lines, "same seed, same output");
   std::uint64_t tokens = 0;
   std::uint64_t unchanged = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto verdict = testing::CheckConvertedLine(lines[i], result.lines[i], with_exceptions);
+    const auto verdict = testing::CheckConvertedLine(lines[i], result.lines[i], options);
     Check(verdict.failure.empty(), verdict.failure.c_str());
     tokens += verdict.tokens;
     unchanged += verdict.unchanged;

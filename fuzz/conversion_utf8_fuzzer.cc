@@ -3,10 +3,10 @@
 // the UTF-8 of ConvertLine on its code points, line by line in runs of the
 // same seed, with the same counts after every line.
 //
-// The first input byte picks the mode and the seed. The others are the text
-// as UTF-8, cut into lines at LF; an ill-formed sequence stands for U+FFFD,
-// so that every input is text. Each line is put into NFC by the filter's
-// NFC, which the byte path requires.
+// The first input byte is the seed, the second the options (DrawOptions;
+// the kept words come from the first line). The others are the text as UTF-8, cut into lines at LF;
+// an ill-formed sequence stands for U+FFFD, so that every input is text. Each line is put into NFC
+// by the filter's NFC, which the byte path requires.
 
 #include <unicode/utf8.h>
 
@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "text/utf8_nfc.h"
 #include "engine/conversion.h"
 #include "engine/nfc.h"
+#include "fuzz/fuzz_options.h"
+#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 namespace {
@@ -45,22 +47,24 @@ std::u32string Decode(const std::uint8_t* bytes, std::int32_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zarnovel;
-  if (size == 0) return 0;
-  const bool with_exceptions = (data[0] & 1) != 0;
-  const std::uint64_t seed = data[0] >> 1;
-  ConversionRun code_points(with_exceptions, seed);
-  ConversionRun bytes(with_exceptions, seed);
+  if (size < 2) return 0;
+  const std::uint64_t seed = data[0];
+  std::vector<std::u32string> lines;
+  const std::uint8_t* const end = data + size;
+  for (const std::uint8_t* line_start = data + 2; line_start <= end;) {
+    const std::uint8_t* line_end = line_start;
+    while (line_end < end && *line_end != '\n') ++line_end;
+    lines.push_back(Decode(line_start, static_cast<std::int32_t>(line_end - line_start)));
+    NormalizeNfc(lines.back());
+    line_start = line_end + 1;
+  }
+  const ConversionOptions options = DrawOptions(data[1], lines.front());
+  ConversionRun code_points(options, seed);
+  ConversionRun bytes(options, seed);
   std::u32string converted;
   std::string expected;
   std::string got;
-  const std::uint8_t* const end = data + size;
-  for (const std::uint8_t* line_start = data + 1; line_start <= end;) {
-    const std::uint8_t* line_end = line_start;
-    while (line_end < end && *line_end != '\n') ++line_end;
-    std::u32string line = Decode(line_start, static_cast<std::int32_t>(line_end - line_start));
-    line_start = line_end + 1;
-
-    NormalizeNfc(line);
+  for (const std::u32string& line : lines) {
     std::string utf8;
     AppendUtf8(line, utf8);
     code_points.ConvertLine(line, converted);

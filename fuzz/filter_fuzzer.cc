@@ -7,6 +7,9 @@
 // - the output is the same on one thread and on two;
 // - onto a full device the run ends with status 1 whenever there was
 //   something to write, and returns.
+//
+// The options come from the input's size (DrawOptions; the kept words are
+// those of the first line, when it is UTF-8).
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,6 +23,8 @@
 #include <string_view>
 
 #include "cli/filter.h"
+#include "fuzz/fuzz_options.h"
+#include "text/utf8_nfc.h"
 
 namespace {
 
@@ -82,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zarnovel::FilterOptions options;
   options.seed = size;
-  options.with_exceptions = size % 2 == 0;
+  std::u32string first_line;
+  if (zarnovel::DecodeUtf8Nfc(bytes.substr(0, bytes.find('\n')), first_line)) first_line.clear();
+  options.conversion = zarnovel::DrawOptions(static_cast<std::uint8_t>(size), first_line);
   options.files = {"/proc/self/fd/" + std::to_string(input)};
   const int status = zarnovel::RunFilter(options, {output, messages});
   const std::string out = ReadAll(output);

@@ -53,8 +53,9 @@ std::vector<std::u32string> Paragraphs(const QTextDocument& document) {
 
 }  // namespace
 
-WindowConversion ConvertDocument(const QTextDocument& document, bool with_exceptions) {
-  const ConversionResult result = RunConversion(Paragraphs(document), with_exceptions);
+WindowConversion ConvertDocument(const QTextDocument& document,
+                                 const ConversionOptions& options) {
+  const ConversionResult result = RunConversion(Paragraphs(document), options);
   WindowConversion conversion{LinesAsUtf16(result.lines), result.WordCount, {}};
   if (result.WordCount > 0) {
     conversion.status =

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/conversion.h"
+
 class QTextDocument;
 
 namespace zarnovel {
@@ -22,7 +24,8 @@ struct WindowConversion {
 // text. An empty last paragraph after the final line break is not a line, so
 // an empty document has none. Each line goes to the engine in NFC, through
 // the text unit that the filter uses too.
-WindowConversion ConvertDocument(const QTextDocument& document, bool with_exceptions);
+WindowConversion ConvertDocument(const QTextDocument& document,
+                                 const ConversionOptions& options);
 
 }  // namespace zarnovel
 

@@ -426,8 +426,10 @@ void TForm1::SetOutputCue() {
 void TForm1::Konvert() {
   statusLine->clear();
   statusLine->repaint();
-  const WindowConversion result =
-      ConvertDocument(*inputArea->document(), withExceptions->isChecked());
+  ConversionOptions options;
+  options.mode = withExceptions->isChecked() ? ConversionOptions::Mode::kWithExceptions
+                                             : ConversionOptions::Mode::kWithoutExceptions;
+  const WindowConversion result = ConvertDocument(*inputArea->document(), options);
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.
   outputArea->document()->clear();

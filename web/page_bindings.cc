@@ -46,7 +46,9 @@ val Convert(const std::string& bytes, const val& options) {
     return out;
   }
   PageOptions page_options;
-  page_options.with_exceptions = options["mode"].as<std::string>() != "ohne";
+  page_options.conversion.mode = options["mode"].as<std::string>() != "ohne"
+                                    ? ConversionOptions::Mode::kWithExceptions
+                                    : ConversionOptions::Mode::kWithoutExceptions;
   page_options.seed = SeedFrom(options["seed"]);
   const PageResult result = ConvertPageText(bytes, page_options);
   out.set("text", result.text);

@@ -25,7 +25,7 @@ void ForEachLine(std::string_view text, Each each) {
 }  // namespace
 
 PageResult ConvertPageText(std::string_view text, const PageOptions& options) {
-  ConversionRun run(options.with_exceptions, options.seed);
+  ConversionRun run(options.conversion, options.seed);
   Utf8NfcLine source;
   std::string converted;
   PageResult result;

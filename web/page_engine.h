@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/conversion.h"
+
 namespace zarnovel {
 
 // What the page asks of one Konvert.
 struct PageOptions {
-  bool with_exceptions = true;
+  ConversionOptions conversion;
   std::optional<std::uint64_t> seed;  // for tests; otherwise from the clock
 };
 

@@ -36,11 +36,24 @@ constexpr bool all_of(Range&& range, Pred pred) {
   return true;
 }
 
-// Insertion sort: the engine sorts short constant tables, at compile time.
+template <typename Range, typename T, typename Comp = ranges::less>
+constexpr bool binary_search(Range&& range, const T& value, Comp comp = {}) {
+  return std::binary_search(ranges::begin(range), ranges::end(range), value, comp);
+}
+
+// At compile time (short constant tables) an insertion sort, which libc++
+// 13's std::sort is not constexpr enough for; at run time (the words to
+// keep, of any number) std::sort.
 template <typename Range, typename Comp = ranges::less, typename Proj = std::identity>
 constexpr void sort(Range&& range, Comp comp = {}, Proj proj = {}) {
   const auto first = ranges::begin(range);
   const auto last = ranges::end(range);
+  if (!std::is_constant_evaluated()) {
+    std::sort(first, last, [&](const auto& a, const auto& b) {
+      return std::invoke(comp, std::invoke(proj, a), std::invoke(proj, b));
+    });
+    return;
+  }
   for (auto at = first; at != last; ++at) {
     for (auto back = at; back != first;) {
       const auto before = std::prev(back);

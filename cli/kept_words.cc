@@ -1,0 +1,90 @@
+#include "cli/kept_words.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "cli/input_file.h"
+#include "text/utf8_nfc.h"
+
+namespace zarnovel {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+}
+
+// Decodes one word into NFC; returns the offset of an ill-formed sequence.
+std::optional<std::size_t> AddWord(std::string_view word, std::vector<std::u32string>& words) {
+  std::u32string decoded;
+  if (const auto bad = DecodeUtf8Nfc(word, decoded)) return bad;
+  words.push_back(std::move(decoded));
+  return std::nullopt;
+}
+
+// Reads all of `fd`, or returns the errno of the read that failed.
+int ReadAll(int fd, std::string& text) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> AddKeptWords(std::string_view list, std::vector<std::u32string>& words) {
+  const std::size_t before = words.size();
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find_first_of(", \t", at), list.size());
+    const std::string_view word = list.substr(at, end - at);
+    if (!word.empty() && AddWord(word, words)) {
+      return "ungültiges UTF-8 in den Wörtern zum Behalten";
+    }
+    at = end + 1;
+  }
+  if (words.size() == before) return "kein Wort zum Behalten in „" + std::string(list) + "“";
+  return std::nullopt;
+}
+
+std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
+                                                std::vector<std::u32string>& words) {
+  const std::string name = DisplayName(file);
+  const InputFile input(file);
+  std::string text;
+  if (const int error = input.error() != 0 ? input.error() : ReadAll(input.fd(), text)) {
+    return name + ": " + ErrorText(error);
+  }
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  for (std::size_t number = 1; at < text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    const std::string_view word = Trim(line);
+    const std::string where = name + ": Zeile " + std::to_string(number);
+    if (!word.empty() && !word.starts_with('#')) {
+      if (word.find_first_of(kBlanks) != std::string_view::npos) {
+        return where + ": mehr als ein Wort, erlaubt ist eines je Zeile";
+      }
+      if (const auto bad = AddWord(word, words)) {
+        const std::size_t offset = at + static_cast<std::size_t>(word.data() - line.data()) + *bad;
+        return where + ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8";
+      }
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zarnovel

@@ -1,0 +1,28 @@
+#ifndef ZARNOVEL_CLI_KEPT_WORDS_H_
+#define ZARNOVEL_CLI_KEPT_WORDS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarnovel {
+
+// The words to keep as the user gives them, in UTF-8, added to `words` in
+// NFC, as the engine needs them. Each returns what is wrong, in German (for
+// a file with its name in front, as for an input file), or nothing; on a
+// problem `words` may hold some of the words.
+
+// A --behalten value: words separated by commas or blanks. REQUIRES: none.
+std::optional<std::string> AddKeptWords(std::string_view list, std::vector<std::u32string>& words);
+
+// A --behalten-datei file: one word a line (LF or CR LF), blanks around it
+// dropped; blank lines and lines that begin with "#" are skipped; a leading
+// byte-order mark is dropped. A line of two words is a problem, as is
+// invalid UTF-8 (named by line and byte offset in the file).
+std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
+                                                std::vector<std::u32string>& words);
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_CLI_KEPT_WORDS_H_

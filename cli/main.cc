@@ -39,8 +39,10 @@ constexpr const char* kClosing =
     "unverändert, ebenso die Wörter zum Behalten.\n"
     "\n"
     "Rückgabewert: 0 bei Erfolg, 1 bei einer unlesbaren Datei, ungültigem UTF-8,\n"
-    "zu wenig Arbeitsspeicher oder einem Schreibfehler, 2 bei falschem Aufruf\n"
-    "oder einer unbrauchbaren Datei zu --behalten-datei.\n";
+    "zu wenig Arbeitsspeicher, einer Eingabedatei, die die Ausgabedatei ist,\n"
+    "einem Schreibfehler oder einer Zählung, die sich nicht schreiben ließ,\n"
+    "2 bei falschem Aufruf oder einer unbrauchbaren Datei zu --behalten-datei,\n"
+    "128 plus die Nummer des Signals nach SIGINT, SIGTERM oder SIGHUP.\n";
 
 constexpr const char* kVersion =
     "zarnovel-cli " ZARNOVEL_VERSION

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,7 @@
 #include "ui/text_area.h"
 #include "ui/window_layout.h"
 #include "ui/window_settings.h"
+#include "ui/worksheet_dialog.h"
 
 namespace zarnovel {
 namespace {
@@ -105,8 +108,41 @@ QFrame* MakeFrame(QWidget* parent, const char* name) {
   return frame;
 }
 
+// The text of `area` with '\n' between paragraphs. Raw, so that
+// non-breaking spaces stay what they are rather than becoming spaces.
 QString WholeText(const TextArea& area) {
   return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+// The text of `area` in the worksheet's paragraphs: the empty one after a
+// final line break is no line (as for Konvert), and no empty line of its own
+// on the sheet.
+QString WorksheetParagraphs(const TextArea& area) {
+  QString text = WholeText(area);
+  if (text.endsWith(u'\n')) text.chop(1);
+  return text;
+}
+
+// Where to propose saving: beside the opened file, its name without the
+// extension followed by `ending`; `fallback` in the current folder while no
+// file is opened.
+QString ProposedPath(const QString& opened_file, const QString& ending, const QString& fallback) {
+  if (opened_file.isEmpty()) return QDir::current().filePath(fallback);
+  const QFileInfo opened(opened_file);
+  return opened.absoluteDir().filePath(opened.completeBaseName() + ending);
+}
+
+// A dialog of `window` that asks where to save, proposing `proposed`; it
+// deletes itself when closed.
+QFileDialog* MakeSaveDialog(QWidget& window, const char* name, const QString& title,
+                            const QString& proposed, const QString& filter, const QString& suffix) {
+  auto* dialog = new QFileDialog(&window, title, QFileInfo(proposed).path(), filter);
+  dialog->setObjectName(QLatin1StringView(name));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(suffix);
+  dialog->selectFile(proposed);
+  return dialog;
 }
 
 }  // namespace
@@ -252,6 +288,14 @@ void TForm1::CreateActions() {
        {QKeySequence(Qt::CTRL | Qt::Key_S)},
        QStringLiteral("Das untere Feld als Textdatei speichern"),
        [this] { ChooseFileToSave(); },
+       kMenus},
+      {QStringLiteral("Arbeitsblatt drucken …"), QKeySequence::keyBindings(QKeySequence::Print),
+       QStringLiteral("Das untere Feld als Arbeitsblatt drucken"),
+       [this] { ChooseWorksheetToPrint(); }, kMenus},
+      {QStringLiteral("Arbeitsblatt als PDF …"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+       QStringLiteral("Das untere Feld als Arbeitsblatt im PDF-Format speichern"),
+       [this] { ChooseWorksheetPdf(); },
        kMenus},
       {QStringLiteral("Text größer"),
        QKeySequence::keyBindings(QKeySequence::ZoomIn) << ctrl_plus_equals,
@@ -536,24 +580,12 @@ void TForm1::OpenFile(const QString& path) {
 }
 
 void TForm1::ChooseFileToSave() {
-  if (outputArea->document()->isEmpty()) {
-    ShowMessage(QStringLiteral("Ausgabe speichern"),
-                QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu speichern."));
-    return;
-  }
-  const QFileInfo opened(openedFile);
-  const QString proposed = openedFile.isEmpty()
-                               ? QDir::current().filePath(QStringLiteral("vertauscht.txt"))
-                               : opened.absoluteDir().filePath(opened.completeBaseName() +
-                                                               QStringLiteral("-vertauscht.txt"));
-  auto* dialog =
-      new QFileDialog(this, QStringLiteral("Ausgabe speichern"), QFileInfo(proposed).path(),
-                      QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"));
-  dialog->setObjectName(QStringLiteral("saveDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDefaultSuffix(QStringLiteral("txt"));
-  dialog->selectFile(proposed);
+  const QString title = QStringLiteral("Ausgabe speichern");
+  if (SaysOutputIsEmpty(title, QStringLiteral("speichern"))) return;
+  QFileDialog* dialog = MakeSaveDialog(
+      *this, "saveDialog", title,
+      ProposedPath(openedFile, QStringLiteral("-vertauscht.txt"), QStringLiteral("vertauscht.txt")),
+      QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"), QStringLiteral("txt"));
   connect(dialog, &QFileDialog::fileSelected, this, &TForm1::SaveOutput);
   dialog->open();
 }
@@ -561,6 +593,72 @@ void TForm1::ChooseFileToSave() {
 void TForm1::SaveOutput(const QString& path) {
   const QString failure = SaveTextFile(path, WholeText(*outputArea), openedEnding);
   if (!failure.isEmpty()) ShowMessage(QStringLiteral("Ausgabe speichern"), failure);
+}
+
+// Says so and returns true when the output is empty: `nothing_to` is what
+// there is nothing to do ("speichern").
+bool TForm1::SaysOutputIsEmpty(const QString& title, const QString& nothing_to) {
+  if (!outputArea->document()->isEmpty()) return false;
+  ShowMessage(title, QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu %1.").arg(nothing_to));
+  return true;
+}
+
+void TForm1::AskWorksheetSettings(const QString& title,
+                                  const std::function<void(const WorksheetSettings&)>& accepted) {
+  auto* dialog = new WorksheetDialog(openedFile, this);
+  dialog->setObjectName(QStringLiteral("worksheetDialog"));
+  dialog->setWindowTitle(title);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [dialog, accepted] { accepted(dialog->settings()); });
+  dialog->open();
+}
+
+WorksheetText TForm1::CurrentWorksheetText() const {
+  return {WorksheetParagraphs(*outputArea), WorksheetParagraphs(*inputArea)};
+}
+
+void TForm1::ChooseWorksheetToPrint() {
+  const QString title = QStringLiteral("Arbeitsblatt drucken");
+  if (SaysOutputIsEmpty(title, QStringLiteral("drucken"))) return;
+  AskWorksheetSettings(title, [this](const WorksheetSettings& settings) {
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto* dialog = new QPrintDialog(printer.get(), this);
+    dialog->setObjectName(QStringLiteral("printDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, settings] { PrintWorksheet(settings); });
+    dialog->open();
+  });
+}
+
+void TForm1::PrintWorksheet(const WorksheetSettings& settings) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore_cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  printer->setDocName(settings.title.isEmpty() ? QStringLiteral("Arbeitsblatt") : settings.title);
+  if (auto failure = PaintWorksheet(*printer, settings, CurrentWorksheetText())) {
+    ShowMessage(QStringLiteral("Arbeitsblatt drucken"), *failure);
+  }
+}
+
+void TForm1::ChooseWorksheetPdf() {
+  const QString title = QStringLiteral("Arbeitsblatt als PDF");
+  if (SaysOutputIsEmpty(title, QStringLiteral("drucken"))) return;
+  AskWorksheetSettings(title, [this, title](const WorksheetSettings& settings) {
+    QFileDialog* dialog = MakeSaveDialog(
+        *this, "pdfDialog", title,
+        ProposedPath(openedFile, QStringLiteral(".pdf"), QStringLiteral("Arbeitsblatt.pdf")),
+        QStringLiteral("PDF-Dateien (*.pdf);;Alle Dateien (*)"), QStringLiteral("pdf"));
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, settings](const QString& path) { SaveWorksheetPdf(settings, path); });
+    dialog->open();
+  });
+}
+
+void TForm1::SaveWorksheetPdf(const WorksheetSettings& settings, const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore_cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  if (auto failure = WriteWorksheetPdf(path, settings, CurrentWorksheetText())) {
+    ShowMessage(QStringLiteral("Arbeitsblatt als PDF"), *failure);
+  }
 }
 
 }  // namespace zarnovel

@@ -4,13 +4,17 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "ui/text_file.h"
+#include "ui/worksheet.h"
 
 class QAction;
 class QApplication;
 class QFrame;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -66,10 +70,18 @@ class TForm1 : public QWidget {
   void ChooseFileToOpen();
   void ChooseFileToSave();
   void SaveOutput(const QString& path);
+  void ChooseWorksheetToPrint();
+  void ChooseWorksheetPdf();
+  void PrintWorksheet(const WorksheetSettings& settings);
+  void SaveWorksheetPdf(const WorksheetSettings& settings, const QString& path);
   void ZoomBy(int steps);
   void ResetZoom();
 
   void ShowMessage(const QString& title, const QString& text);
+  bool SaysOutputIsEmpty(const QString& title, const QString& nothing_to);
+  void AskWorksheetSettings(const QString& title,
+                            const std::function<void(const WorksheetSettings&)>& accepted);
+  WorksheetText CurrentWorksheetText() const;
   void SetInputCue();
   void SetOutputCue();
   bool HasFocusFrame(const QWidget* control) const;
@@ -95,6 +107,9 @@ class TForm1 : public QWidget {
   int textSize;
   QString openedFile;  // empty while the input comes from no file
   LineEnding openedEnding = LineEnding::kLf;
+  // Made at the first print, and kept so that the next one starts with the
+  // printer and paper the user chose.
+  std::unique_ptr<QPrinter> printer;
   bool firstShow = true;
 };
 

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,24 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// The text of a PDF as poppler's pdftotext reads it, without the footers.
+QString PdfText(const QString& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", path, "-"});
+  if (!reader.waitForFinished() || reader.exitCode() != 0) return {};
+  static const QRegularExpression footer(QStringLiteral("^Seite \\d+ von \\d+$"),
+                                         QRegularExpression::MultilineOption);
+  return QString::fromUtf8(reader.readAllStandardOutput()).remove(footer);
+}
+
+// The words of a text, in order. A non-breaking space separates them too:
+// the serif font draws it with the space's glyph, which pdftotext reads back
+// as a space.
+QStringList Words(const QString& text) {
+  static const QRegularExpression space(QStringLiteral("[ \\t\\n\\r\\f\\x{a0}]+"));
+  return text.split(space, Qt::SkipEmptyParts);
+}
+
 // Notes that Qt delivered a key release, so that a test knows when keys it
 // sent through the X server have been handled.
 class KeyReleases : public QObject {
@@ -317,6 +336,17 @@ class Form1Test : public QObject {
     QApplication::sendEvent(&target, &enter);
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
+  }
+  // Checks the title that the worksheet's dialog proposes and accepts it
+  // with Return, as a user does.
+  void AcceptWorksheetDialog(const QString& proposed_title) {
+    QPointer<QDialog> dialog = WaitForDialog<QDialog>("worksheetDialog");
+    QVERIFY(dialog);
+    auto* title = dialog->findChild<QLineEdit*>(QStringLiteral("title"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), proposed_title);
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
   }
   int TextSize(const QPlainTextEdit& area) { return area.font().pixelSize(); }
   QString QuotedName(const QString& path) {
@@ -1024,6 +1054,88 @@ class Form1Test : public QObject {
     QVERIFY(!form->findChild<QFileDialog*>());
   }
 
+  // Ctrl+Shift+P asks for the worksheet's settings, proposing the opened
+  // file's name as the title, then where to save it, proposing that name as
+  // a PDF beside the file: the PDF holds the title, the output's words in
+  // their order, then "Lösung" and the input's.
+  void worksheetPdfHoldsTheOutputThenTheSolution_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("typed") << false;
+    QTest::newRow("opened") << true;
+  }
+  void worksheetPdfHoldsTheOutputThenTheSolution() {
+    QFETCH(bool, opened);
+    QTemporaryDir folder;
+    const QString input = QStringLiteral(
+        "Ein Wanderer geht 10\u00a0km durch den Schwarzwald.\n\nAm Abend kehrt er "
+        "glücklich heim\u2029und schläft.\n");
+    QString title;
+    QString proposed;
+    if (opened) {
+      QFile file(folder.filePath(QStringLiteral("Wanderung.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(input.toUtf8());
+      file.close();
+      DropFile(*InputArea().viewport(), file.fileName());
+      title = QStringLiteral("Wanderung");
+      proposed = folder.filePath(QStringLiteral("Wanderung.pdf"));
+    } else {
+      InputArea().setPlainText(input);
+      QVERIFY(QDir::setCurrent(folder.path()));
+      proposed = folder.filePath(QStringLiteral("Arbeitsblatt.pdf"));
+    }
+    Konvert();
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
+    AcceptWorksheetDialog(title);
+    auto* dialog = WaitForDialog<QFileDialog>("pdfDialog");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedFiles(), QStringList{proposed});
+    ChooseInDialog("pdfDialog", QString());
+    QCOMPARE(TakeMessage(), QString());
+
+    const QString text = PdfText(proposed);
+    const QString output = WholeText(OutputArea());
+    QStringList expected = Words(title + u' ' + output);
+    expected << QStringLiteral("Lösung") << Words(WholeText(InputArea()));
+    QCOMPARE(Words(text), expected);
+  }
+
+  // With nothing in the output, print and PDF say so before any dialog.
+  void worksheetOfAnEmptyOutputSaysThereIsNothing_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("print") << "Ctrl+p";
+    QTest::newRow("PDF") << "Ctrl+Shift+p";
+  }
+  void worksheetOfAnEmptyOutputSaysThereIsNothing() {
+    QFETCH(QString, keys);
+    QTemporaryDir folder;
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), keys));
+    QVERIFY(WaitForDialog<QMessageBox>("message"));
+    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu drucken."));
+    QVERIFY(!form->findChild<QDialog*>(QStringLiteral("worksheetDialog")));
+    QVERIFY(!form->findChild<QFileDialog*>());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+
+  // Ctrl+P asks for the worksheet's settings, then opens Qt's print dialog,
+  // which a machine without a printer shows too; cancelling it prints
+  // nothing and leaves the window as it was.
+  void printingOpensQtsPrintDialog() {
+    InputArea().setPlainText(QStringLiteral("Ein Haus und mehr"));
+    Konvert();
+    const QString output = WholeText(OutputArea());
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+p")));
+    AcceptWorksheetDialog(QString());
+    QPointer<QPrintDialog> dialog = WaitForDialog<QPrintDialog>("printDialog");
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
+    QCOMPARE(TakeMessage(), QString());
+    QCOMPARE(WholeText(OutputArea()), output);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
   // On a full disk the old file stays byte for byte and the output stays in
   // the window. The disk is a small tmpfs, which only root may mount.
   void savingOnAFullDiskKeepsTheOldFile() {
@@ -1177,8 +1289,9 @@ class Form1Test : public QObject {
   // The new commands are in the context menus of the bar and of both areas
   // (beside Qt's own in the areas), and every tip names its key.
   void commandsAreInTheContextMenusAndTipsNameTheirKeys() {
-    const QStringList commands = {"Text öffnen …", "Ausgabe speichern …", "Text größer",
-                                  "Text kleiner", "Normale Textgröße"};
+    const QStringList commands = {
+        "Text öffnen …", "Ausgabe speichern …", "Arbeitsblatt drucken …", "Arbeitsblatt als PDF …",
+        "Text größer",   "Text kleiner",        "Normale Textgröße"};
     for (QWidget* owner :
          {static_cast<QWidget*>(&Control<QHeaderView>("commandBar")),
           static_cast<QWidget*>(&InputArea()), static_cast<QWidget*>(&OutputArea())}) {

@@ -12,9 +12,13 @@ QFont SansFont(int pixels, bool bold) {
   return font;
 }
 
+QStringList SerifFamilies() {
+  return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")};
+}
+
 QFont SerifFont(int pixels) {
   QFont font;
-  font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+  font.setFamilies(SerifFamilies());
   font.setPixelSize(pixels);
   font.setStyleStrategy(QFont::PreferNoShaping);
   return font;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,6 +28,10 @@ inline constexpr QColor Yellow(255, 255, 0);
 // text does; that also halves the time to wrap a long input into rows.
 QFont SansFont(int pixels, bool bold = false);
 QFont SerifFont(int pixels);
+
+// The serif font's families, first choice first: the text areas' and the
+// worksheet's, which show the same text in the same face.
+QStringList SerifFamilies();
 
 void SetColor(QWidget& widget, QPalette::ColorRole role, QColor color);
 

@@ -12,6 +12,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "ui/look.h"
+
 namespace zarnovel {
 
 namespace {
@@ -21,11 +23,10 @@ constexpr double kFooterGapMm = 5;
 constexpr double kFooterSizePt = 10;
 constexpr double kHeadingScale = 1.5;
 
-// The family of the text areas: the original font where it is installed,
-// otherwise Liberation Serif, which has its metrics.
-QFont SerifFont(double point_size, QFont::Weight weight, QPaintDevice& device) {
+// The serif face of the text areas, in points on `device`.
+QFont WorksheetFont(double point_size, QFont::Weight weight, QPaintDevice& device) {
   QFont font;
-  font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+  font.setFamilies(SerifFamilies());
   font.setPointSizeF(point_size);
   font.setWeight(weight);
   return QFont(font, &device);
@@ -69,10 +70,10 @@ struct PageArea {
 template <typename Place>
 int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSettings& settings,
                   const WorksheetText& text, Place&& place) {
-  const TextStyle body = MakeStyle(SerifFont(settings.text_size_pt, QFont::Normal, device), device,
-                                   SpacingFactor(settings.line_spacing));
-  const TextStyle heading =
-      MakeStyle(SerifFont(settings.text_size_pt * kHeadingScale, QFont::Bold, device), device, 1.0);
+  const TextStyle body = MakeStyle(WorksheetFont(settings.text_size_pt, QFont::Normal, device),
+                                   device, SpacingFactor(settings.line_spacing));
+  const TextStyle heading = MakeStyle(
+      WorksheetFont(settings.text_size_pt * kHeadingScale, QFont::Bold, device), device, 1.0);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
@@ -130,7 +131,7 @@ std::optional<QString> PaintWorksheet(QPagedPaintDevice& device, const Worksheet
   QPainter painter;
   if (!painter.begin(&device)) return refused;
 
-  const QFont footer_font = SerifFont(kFooterSizePt, QFont::Normal, device);
+  const QFont footer_font = WorksheetFont(kFooterSizePt, QFont::Normal, device);
   const double footer_height = QFontMetricsF(footer_font, &device).lineSpacing();
   const double footer_gap = kFooterGapMm / 25.4 * device.logicalDpiY();
   const PageArea area{static_cast<double>(device.width()),

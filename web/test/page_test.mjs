@@ -266,8 +266,10 @@ test("no request leaves the page; pictures at desktop and tablet width", async (
   for (const [name, viewport] of [["desktop", { width: 1280, height: 900 }],
                                   ["tablet", { width: 820, height: 1180 }]]) {
     const page = await openPage("2", viewport);
+    await setSettings(page, { share: "100", minLength: "5", keep: "Müller, Lüdenscheidt" });
     await paste(page, typographic.split("\n").slice(0, 6).join("\n"));
     await konvert(page, "mit");
+    await page.evaluate(() => localStorage.clear());
     const paint = await page.evaluate(() =>
       performance.getEntriesByName("first-contentful-paint")[0]?.startTime);
     console.log(`# ${name}: first contentful paint ${paint?.toFixed(0)} ms`);

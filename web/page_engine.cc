@@ -27,19 +27,16 @@ void ForEachLine(std::string_view text, Each each) {
   }
 }
 
-using Share = ConversionOptions::Share;
-
-constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf, Share::kQuarter};
-
 }  // namespace
 
 std::optional<std::string> ApplyPageSettings(int share_percent, int min_length,
                                              std::string_view kept_words,
                                              ConversionOptions& options) {
-  const auto* share = std::find_if(std::begin(kShares), std::end(kShares), [&](Share share) {
+  const auto& shares = ConversionOptions::kShares;
+  const auto* share = std::find_if(std::begin(shares), std::end(shares), [&](auto share) {
     return share_percent == static_cast<int>(share);
   });
-  if (share == std::end(kShares)) {
+  if (share == std::end(shares)) {
     return "ungültiger Anteil „" + std::to_string(share_percent) +
            "“ (erlaubt: 100, 75, 50 oder 25)";
   }

@@ -177,9 +177,11 @@ test("a setting the engine does not take is refused with a message, and the outp
   // Through the page: a choice the controls do not offer, as a script could add one.
   await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
   const before = await konvert(page, "mit");
+  const status = await page.$eval("#statusLine", (p) => p.textContent);
   await page.$eval("#minLength", (select) => select.add(new Option("12", "12", true, true)));
   await page.click("#konvertButton");
   assert.equal(await page.$eval("#outputArea", (area) => area.value), before);
+  assert.equal(await page.$eval("#statusLine", (p) => p.textContent), status, "the counts of that output stay");
   assert.equal(await page.$eval("#inputArea", (area) => area.value), "Ein Beispiel mit einigen längeren Wörtern");
   assert.equal(await page.$eval("#message", (p) => p.textContent), "ungültige Mindestlänge „12“ (erlaubt: 4 bis 10)");
   await page.evaluate(() => localStorage.clear());

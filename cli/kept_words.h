@@ -13,7 +13,8 @@ namespace zarnovel {
 // a file with its name in front, as for an input file), or nothing; on a
 // problem `words` may hold some of the words.
 
-// A --behalten value: words separated by commas or blanks. REQUIRES: none.
+// A --behalten value: words separated as AddKeptWordList of
+// text/kept_word_list.h separates them; a value without a word is a problem.
 std::optional<std::string> AddKeptWords(std::string_view list, std::vector<std::u32string>& words);
 
 // A --behalten-datei file: one word a line (LF or CR LF), blanks around it

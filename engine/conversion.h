@@ -48,6 +48,9 @@ struct ConversionOptions {
   // others stay as they are and count as unchanged. The value is the
   // percentage.
   enum class Share : std::uint8_t { kAll = 100, kThreeQuarters = 75, kHalf = 50, kQuarter = 25 };
+  // Every share, from all to a quarter.
+  static constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf,
+                                      Share::kQuarter};
 
   static constexpr int kShortestMinLength = 4;
   static constexpr int kLongestMinLength = 10;

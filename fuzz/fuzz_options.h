@@ -17,12 +17,10 @@ namespace zarnovel {
 // pieces of `words` (cut at spaces, hyphens, commas and full stops) are
 // kept. REQUIRES: `words` in NFC.
 inline ConversionOptions DrawOptions(std::uint8_t byte, std::u32string_view words) {
-  using Share = ConversionOptions::Share;
-  constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf, Share::kQuarter};
   ConversionOptions options;
   options.mode = (byte & 1) != 0 ? ConversionOptions::Mode::kWithExceptions
                                  : ConversionOptions::Mode::kWithoutExceptions;
-  options.share = kShares[(byte >> 1) & 3];
+  options.share = ConversionOptions::kShares[(byte >> 1) & 3];
   options.min_length = std::min(ConversionOptions::kShortestMinLength + ((byte >> 3) & 7),
                                 ConversionOptions::kLongestMinLength);
   if ((byte & 0x40) != 0) {

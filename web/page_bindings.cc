@@ -2,9 +2,10 @@
 //   Module.convert(bytes, options) -> {text, status, words, unchanged}
 //     bytes: a Uint8Array of UTF-8, lines separated by LF;
 //     options: {mode: "mit" | "ohne", seed: decimal string or undefined,
-//               share: 100 | 75 | 50 | 25, minLength: 4..10, keep: [words]}.
-//     With settings that this engine cannot apply yet the result has an
-//     `error` (a German message) instead of a text.
+//               share: 100 | 75 | 50 | 25, minLength: 4..10,
+//               keep: the words to keep as typed, a Uint8Array of UTF-8}.
+//     With a setting out of range the result has an `error` (a German
+//     message) instead of a text.
 //   Module.findBadUtf8(bytes) -> {line, offset} or null.
 
 #include <emscripten/bind.h>
@@ -21,11 +22,6 @@ namespace {
 
 using emscripten::val;
 
-// The settings of the teacher that the engine applies today: all of the
-// share, all words of four letters and more, no words of the user's kept.
-constexpr int kFullShare = 100;
-constexpr int kShortestScrambled = 4;
-
 std::optional<std::uint64_t> SeedFrom(const val& seed) {
   if (!seed.isString()) return std::nullopt;
   const std::string digits = seed.as<std::string>();
@@ -36,19 +32,17 @@ std::optional<std::uint64_t> SeedFrom(const val& seed) {
 }
 
 val Convert(const std::string& bytes, const val& options) {
-  const bool settings_applied = options["share"].as<int>() == kFullShare &&
-                                options["minLength"].as<int>() == kShortestScrambled &&
-                                options["keep"]["length"].as<int>() == 0;
   val out = val::object();
-  if (!settings_applied) {
-    out.set("error", std::string("Anteil, Mindestlänge und Wörter behalten kann diese Fassung "
-                                 "noch nicht anwenden."));
-    return out;
-  }
   PageOptions page_options;
   page_options.conversion.mode = options["mode"].as<std::string>() != "ohne"
-                                    ? ConversionOptions::Mode::kWithExceptions
-                                    : ConversionOptions::Mode::kWithoutExceptions;
+                                     ? ConversionOptions::Mode::kWithExceptions
+                                     : ConversionOptions::Mode::kWithoutExceptions;
+  if (const auto problem =
+          ApplyPageSettings(options["share"].as<int>(), options["minLength"].as<int>(),
+                            options["keep"].as<std::string>(), page_options.conversion)) {
+    out.set("error", *problem);
+    return out;
+  }
   page_options.seed = SeedFrom(options["seed"]);
   const PageResult result = ConvertPageText(bytes, page_options);
   out.set("text", result.text);

@@ -5,7 +5,7 @@
 // Usage: node page_test.mjs PAGE.html ZARNOVEL-CLI OUTPUT-DIR
 
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test, after, before } from "node:test";
@@ -59,39 +59,68 @@ async function konvert(page, mode) {
   return page.$eval("#outputArea", (area) => area.value);
 }
 
-function filter(text, seed, mode) {
-  const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen"];
-  const output = execFileSync(cliPath, args, { input: Buffer.from(text, "utf8"), stdio: ["pipe", "pipe", "pipe"] });
-  return output.toString("utf8");
+// The teacher's settings as the page's controls hold them.
+const kDefaultSettings = { share: "100", minLength: "4", keep: "" };
+
+async function setSettings(page, settings) {
+  await page.select("#share", settings.share);
+  await page.select("#minLength", settings.minLength);
+  await page.$eval("#keepWords", (input, value) => {
+    input.value = value;
+    input.dispatchEvent(new Event("change"));
+  }, settings.keep);
 }
 
-function statistik(text, seed, mode) {
-  const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen"];
-  const result = execFileSync("sh", ["-c", '"$0" "$@" 2>&1 >/dev/null', cliPath, ...args], {
-    input: Buffer.from(text, "utf8"),
-  });
-  return result.toString("utf8").trim();
+// The filter's output and its --statistik line for the same text, seed,
+// mode and settings.
+function filter(text, seed, mode, settings = kDefaultSettings) {
+  const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen",
+                "--anteil=" + settings.share, "--mindestlaenge=" + settings.minLength];
+  if (settings.keep !== "") args.push("--behalten=" + settings.keep);
+  const result = spawnSync(cliPath, args, { input: Buffer.from(text, "utf8") });
+  assert.equal(result.status, 0, result.stderr.toString("utf8"));
+  return { output: result.stdout.toString("utf8"), status: result.stderr.toString("utf8").trim() };
 }
 
 const typographic = readFileSync(path.join(here, "typographic_lines.txt"), "utf8");
 // Past two reseeding points of the run, and without a final line break.
 const longText = Array(40).fill(typographic).join("").slice(0, -1);
 
-test("the page gives the filter's bytes and counts for the same lines, seed and mode", async () => {
+test("the page gives the filter's bytes and counts for the same lines, seed, mode and settings", async () => {
+  // Kept words typed with their umlauts and accents decomposed, separated by
+  // commas, blanks and a tab: they are kept only once put into NFC.
+  const decomposedKept = "Lu\u0308denscheidt,Mu\u0308nchen\tBibliothe\u0300que,, Sonnenschein";
+  const settingsTable = [
+    kDefaultSettings,
+    { share: "75", minLength: "4", keep: "" },
+    { share: "50", minLength: "6", keep: decomposedKept },
+    { share: "25", minLength: "10", keep: "Donaudampfschifffahrt" },
+    { share: "100", minLength: "5", keep: decomposedKept },
+  ];
   for (const seed of ["424242", "18446744073709551615"]) {
     const page = await openPage(seed);
     const shown = await page.evaluate(() => document.body.innerText + document.title +
       [...document.querySelectorAll("input, textarea")].map((e) => e.value).join(" "));
     assert.ok(!shown.includes(seed), "nothing of the seed shows");
-    for (const mode of ["mit", "ohne"]) {
-      for (const text of [typographic, longText]) {
-        await paste(page, text);
-        const output = await konvert(page, mode);
-        assert.equal(output, filter(text, seed, mode), `seed ${seed}, ${mode} Ausnahmen`);
-        const status = await page.$eval("#statusLine", (p) => p.textContent);
-        assert.equal(status, statistik(text, seed, mode), `status, seed ${seed}, ${mode}`);
+    for (const settings of settingsTable) {
+      await setSettings(page, settings);
+      for (const mode of ["mit", "ohne"]) {
+        for (const text of [typographic, longText]) {
+          const what = `seed ${seed}, ${mode} Ausnahmen, ${JSON.stringify(settings)}`;
+          await paste(page, text);
+          const output = await konvert(page, mode);
+          const expected = filter(text, seed, mode, settings);
+          assert.equal(output, expected.output, what);
+          assert.equal(await page.$eval("#statusLine", (p) => p.textContent), expected.status, what);
+          if (settings.keep === decomposedKept) {
+            for (const word of ["Lüdenscheidt", "München", "Bibliothèque", "Sonnenschein"]) {
+              assert.ok(output.includes(word), `${word} kept, ${what}`);
+            }
+          }
+        }
       }
     }
+    await page.evaluate(() => localStorage.clear());
     await page.close();
   }
 });
@@ -111,20 +140,50 @@ test("Ctrl+Enter converts, and without a seed every Konvert gives a new variant"
   await page.close();
 });
 
-test("the mode and settings survive a reload; settings the engine cannot apply leave the output", async () => {
+test("the mode and settings survive a reload and apply after it", async () => {
   const page = await openPage("4");
-  await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
-  const before = await konvert(page, "ohne");
-  await page.select("#share", "50");
+  const settings = { share: "50", minLength: "7", keep: "Mu\u0308nchen, Ångström" };
+  await setSettings(page, settings);
+  await page.click("#withoutExceptions");
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
   assert.equal(await page.$eval("#withoutExceptions", (radio) => radio.checked), true);
-  assert.equal(await page.$eval("#share", (select) => select.value), "50");
+  assert.deepEqual(await page.evaluate(() => ({
+    share: document.getElementById("share").value,
+    minLength: document.getElementById("minLength").value,
+    keep: document.getElementById("keepWords").value,
+  })), settings);
+  await paste(page, typographic);
+  await page.click("#konvertButton");
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), filter(typographic, "4", "ohne", settings).output);
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test("a setting the engine does not take is refused with a message, and the output stays", async () => {
+  const page = await openPage("6");
+  const cases = [
+    { share: 60, minLength: 4, message: "ungültiger Anteil „60“ (erlaubt: 100, 75, 50 oder 25)" },
+    { share: 0, minLength: 4, message: "ungültiger Anteil „0“ (erlaubt: 100, 75, 50 oder 25)" },
+    { share: 100, minLength: 3, message: "ungültige Mindestlänge „3“ (erlaubt: 4 bis 10)" },
+    { share: 100, minLength: 11, message: "ungültige Mindestlänge „11“ (erlaubt: 4 bis 10)" },
+  ];
+  for (const c of cases) {
+    const result = await page.evaluate((c) => Module.convert(new TextEncoder().encode("Beispiel\n"), {
+      mode: "mit", share: c.share, minLength: c.minLength, keep: new Uint8Array(0),
+    }), c);
+    assert.deepEqual(result, { error: c.message }, JSON.stringify(c));
+  }
+  // Through the page: a choice the controls do not offer, as a script could add one.
   await paste(page, "Ein Beispiel mit einigen längeren Wörtern");
-  await page.$eval("#outputArea", (area, value) => { area.value = value; }, before);
+  const before = await konvert(page, "mit");
+  const status = await page.$eval("#statusLine", (p) => p.textContent);
+  await page.$eval("#minLength", (select) => select.add(new Option("12", "12", true, true)));
   await page.click("#konvertButton");
   assert.equal(await page.$eval("#outputArea", (area) => area.value), before);
-  assert.match(await page.$eval("#message", (p) => p.textContent), /Anteil, Mindestlänge und Wörter behalten/);
+  assert.equal(await page.$eval("#statusLine", (p) => p.textContent), status, "the counts of that output stay");
+  assert.equal(await page.$eval("#inputArea", (area) => area.value), "Ein Beispiel mit einigen längeren Wörtern");
+  assert.equal(await page.$eval("#message", (p) => p.textContent), "ungültige Mindestlänge „12“ (erlaubt: 4 bis 10)");
   await page.evaluate(() => localStorage.clear());
   await page.close();
 });
@@ -195,12 +254,12 @@ test("a storm of 160,000 pairs of combining marks converts as the filter does", 
   const [took, output] = await page.evaluate((storm) => {
     const started = performance.now();
     const result = Module.convert(new TextEncoder().encode(storm), {
-      mode: "mit", seed: "5", share: 100, minLength: 4, keep: [],
+      mode: "mit", seed: "5", share: 100, minLength: 4, keep: new Uint8Array(0),
     });
     return [performance.now() - started, result.text];
   }, storm);
   assert.ok(took < kStormBoundMs, `${took} ms`);
-  assert.equal(output, filter(storm, "5", "mit"));
+  assert.equal(output, filter(storm, "5", "mit").output);
   console.log(`# storm: ${took.toFixed(0)} ms in the page's engine`);
   await page.close();
 });
@@ -209,8 +268,10 @@ test("no request leaves the page; pictures at desktop and tablet width", async (
   for (const [name, viewport] of [["desktop", { width: 1280, height: 900 }],
                                   ["tablet", { width: 820, height: 1180 }]]) {
     const page = await openPage("2", viewport);
+    await setSettings(page, { share: "100", minLength: "5", keep: "Müller, Lüdenscheidt" });
     await paste(page, typographic.split("\n").slice(0, 6).join("\n"));
     await konvert(page, "mit");
+    await page.evaluate(() => localStorage.clear());
     const paint = await page.evaluate(() =>
       performance.getEntriesByName("first-contentful-paint")[0]?.startTime);
     console.log(`# ${name}: first contentful paint ${paint?.toFixed(0)} ms`);

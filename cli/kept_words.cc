@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
 #include "cli/input_file.h"
 #include "text/utf8_nfc.h"
+#include "text/word_list.h"
 
 namespace zarnovel {
 
@@ -47,14 +49,7 @@ int ReadAll(int fd, std::string& text) {
 
 std::optional<std::string> AddKeptWords(std::string_view list, std::vector<std::u32string>& words) {
   const std::size_t before = words.size();
-  for (std::size_t at = 0; at < list.size();) {
-    const std::size_t end = std::min(list.find_first_of(", \t", at), list.size());
-    const std::string_view word = list.substr(at, end - at);
-    if (!word.empty() && AddWord(word, words)) {
-      return "ungültiges UTF-8 in den Wörtern zum Behalten";
-    }
-    at = end + 1;
-  }
+  if (AddListedWords(list, words)) return "ungültiges UTF-8 in den Wörtern zum Behalten";
   if (words.size() == before) return "kein Wort zum Behalten in „" + std::string(list) + "“";
   return std::nullopt;
 }

@@ -98,8 +98,6 @@ struct OptionRow {
 using Mode = ConversionOptions::Mode;
 using Share = ConversionOptions::Share;
 
-constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf, Share::kQuarter};
-
 constexpr OptionRow kOptionRows[] = {
     {"mit-ausnahmen", 0, nullptr,
      "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
@@ -124,11 +122,11 @@ constexpr OptionRow kOptionRows[] = {
        std::string number = value;
        if (number.ends_with('%')) number.pop_back();
        unsigned percent = 0;
-       const auto* share = std::ranges::find_if(kShares, [&](Share share) {
+       const auto share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
          return ParseNumber(number.c_str(), 0u, 100u, percent) &&
                 percent == static_cast<unsigned>(share);
        });
-       if (share == std::end(kShares)) {
+       if (share == ConversionOptions::kShares.end()) {
          return Problem("ungültiger Anteil „") + value + "“ (erlaubt: 100, 75, 50 oder 25)";
        }
        s.filter.conversion.share = *share;

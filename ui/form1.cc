@@ -40,14 +40,16 @@
 namespace zarnovel {
 namespace {
 
-// The focused button or mode is framed in yellow on the navy around it, where
-// the style's own focus mark is too faint to see: a pixel off the control at
-// its sides, flush above and below, where the two modes are stacked.
+// The focused button, mode or setting is framed in yellow on the navy around
+// it, where the style's own focus mark is too faint to see: a pixel off the
+// control at its sides, flush above and below, where the two modes and the
+// settings' rows are stacked. In the window's coordinates.
 constexpr int FocusFrameWidth = 2;
 QRect FocusFrame(const QWidget& control) {
   constexpr int side = FocusFrameWidth + 1;
   constexpr int above = FocusFrameWidth;
-  return control.geometry().adjusted(-side, -above, side, above);
+  const QRect in_window(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+  return in_window.adjusted(-side, -above, side, above);
 }
 
 // The status bar's panels, left to right; the last takes the rest.
@@ -332,7 +334,8 @@ void TForm1::TrackFocusFrame() {
 
 bool TForm1::HasFocusFrame(const QWidget* control) const {
   return control != nullptr &&
-         (control == konvertButton || control == withExceptions || control == withoutExceptions);
+         (control == konvertButton || control == withExceptions || control == withoutExceptions ||
+          settingsPanel->TabOrder().contains(control));
 }
 
 // The kept text size, and the kept size and place where they fit the

@@ -1027,31 +1027,35 @@ class Form1Test : public QObject {
     QVERIFY(WholeText(OutputArea()).isEmpty());
   }
 
-  // The focused button or mode is framed so that it stands out from the navy
-  // (a contrast of at least 3:1, as for any control a user must see), and the
-  // frame goes with the focus.
+  // The focused button, mode or setting is framed so that it stands out from
+  // the navy (a contrast of at least 3:1, as for any control a user must
+  // see), and the frame goes with the focus.
   void focusIsFramedOnTheNavy_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("Konvert") << "konvertButton";
-    QTest::newRow("mit Ausnahmen") << "withExceptions";
-    QTest::newRow("ohne Ausnahmen") << "withoutExceptions";
+    QTest::addColumn<int>("tabs");  // from the input area
+    QTest::newRow("Konvert") << "konvertButton" << 1;
+    QTest::newRow("mit Ausnahmen") << "withExceptions" << 2;
+    QTest::newRow("ohne Ausnahmen") << "withoutExceptions" << 2;
+    QTest::newRow("Anteil") << "shareChoice" << 3;
+    QTest::newRow("Mindestlänge") << "minLengthChoice" << 4;
+    QTest::newRow("Wörter behalten") << "keptWordsEdit" << 5;
   }
   void focusIsFramedOnTheNavy() {
     QFETCH(QString, control);
+    QFETCH(int, tabs);
     auto& framed = Control<QWidget>(qPrintable(control));
     if (qobject_cast<QRadioButton*>(&framed) != nullptr) {
       QTest::mouseClick(&framed, Qt::LeftButton);  // selects it, as a user does
       ClickInto(InputArea());
     }
-    const QRect geometry = framed.geometry();
+    const QRect geometry(framed.mapTo(form.get(), QPoint(0, 0)), framed.size());
     const QPoint left(geometry.left() - 2, geometry.center().y());
     const QPoint right(geometry.right() + 2, geometry.center().y());
     const QColor navy(0, 0, 128);
     auto pixel = [this](QPoint at) { return form->grab().toImage().pixelColor(at); };
 
     QCOMPARE(pixel(left), navy);
-    PressThroughX(QStringLiteral("Tab"));  // from the input area to the button
-    if (control != "konvertButton") PressThroughX(QStringLiteral("Tab"));
+    for (int i = 0; i < tabs; ++i) PressThroughX(QStringLiteral("Tab"));
     QCOMPARE(QApplication::focusWidget(), &framed);
     for (const QPoint at : {left, right}) {
       QVERIFY2(Contrast(pixel(at), navy) >= 3, qPrintable(pixel(at).name() + " beside " + control));

@@ -15,7 +15,8 @@ namespace {
 // Two rows, beside the two modes: the choices above, the words below.
 constexpr int kRowHeight = 17;
 constexpr int kSecondRowTop = SettingsPanel::kDesignedSize.height() - kRowHeight;
-constexpr int kLabelGap = 4;  // between a label and its control
+// Between a label and its control, room for the focus frame beside the control.
+constexpr int kLabelGap = 6;
 constexpr int kShareWidth = 58;
 constexpr int kMinLengthWidth = 44;
 

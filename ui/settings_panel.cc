@@ -12,9 +12,9 @@
 namespace zarnovel {
 namespace {
 
-// Two rows, beside the two modes: the choices above, the words below.
+// Two rows, beside the two modes: the choices above, the words below, at
+// the panel's bottom.
 constexpr int kRowHeight = 17;
-constexpr int kSecondRowTop = SettingsPanel::kDesignedSize.height() - kRowHeight;
 // Between a label and its control, room for the focus frame beside the control.
 constexpr int kLabelGap = 6;
 constexpr int kShareWidth = 58;
@@ -76,7 +76,6 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
   labels = {MakeLabel(this, QStringLiteral("Anteil"), share_tip),
             MakeLabel(this, QStringLiteral("Mindestlänge"), min_length_tip),
             MakeLabel(this, QStringLiteral("Wörter behalten:"), kept_words_tip)};
-  resize(kDesignedSize);
 }
 
 // The share's choice and the words' field stand in one column after the
@@ -86,12 +85,13 @@ void SettingsPanel::resizeEvent(QResizeEvent* /*event*/) {
     label->move(right - kLabelGap - label->width(), top + (kRowHeight - label->height()) / 2);
   };
   const int column = std::max(labels[0]->width(), labels[2]->width()) + kLabelGap;
+  const int second_row = height() - kRowHeight;
   labels[0]->move(0, (kRowHeight - labels[0]->height()) / 2);
   shareChoice->setGeometry(column, 0, kShareWidth, kRowHeight);
   minLengthChoice->setGeometry(width() - kMinLengthWidth, 0, kMinLengthWidth, kRowHeight);
   place_label(labels[1], minLengthChoice->x(), 0);
-  labels[2]->move(0, kSecondRowTop + (kRowHeight - labels[2]->height()) / 2);
-  keptWordsEdit->setGeometry(column, kSecondRowTop, std::max(width() - column, 0), kRowHeight);
+  labels[2]->move(0, second_row + (kRowHeight - labels[2]->height()) / 2);
+  keptWordsEdit->setGeometry(column, second_row, std::max(width() - column, 0), kRowHeight);
 }
 
 ConversionSettings SettingsPanel::Settings() const {
@@ -109,8 +109,8 @@ void SettingsPanel::FillOptions(ConversionOptions& options) const {
   const ConversionSettings settings = Settings();
   options.share = settings.share;
   options.min_length = settings.min_length;
-  // A QString's UTF-8 is well formed (a lone surrogate becomes U+FFFD), so
-  // every word is taken.
+  // A QString's UTF-8 is well formed (Qt writes a lone surrogate as "?"),
+  // so every word is taken.
   const QByteArray utf8 = settings.kept_words.toUtf8();
   AddListedWords(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                  options.kept_words);

@@ -20,10 +20,8 @@ class SettingsPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The size the panel is drawn for; its controls fill it, the words' field
-  // taking what is left of the second row.
-  static constexpr QSize kDesignedSize{295, 35};
-
+  // The controls fill the panel's two rows (drawn for 295 by 35 pixels), the
+  // words' field taking what is left of the second.
   explicit SettingsPanel(QWidget* parent);
 
   // The controls as they show the settings, and the settings shown.

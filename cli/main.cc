@@ -124,11 +124,11 @@ constexpr OptionRow kOptionRows[] = {
        std::string number = value;
        if (number.ends_with('%')) number.pop_back();
        unsigned percent = 0;
-       const auto* share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
+       const auto share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
          return ParseNumber(number.c_str(), 0u, 100u, percent) &&
                 percent == static_cast<unsigned>(share);
        });
-       if (share == std::end(ConversionOptions::kShares)) {
+       if (share == ConversionOptions::kShares.end()) {
          return Problem("ungültiger Anteil „") + value + "“ (erlaubt: 100, 75, 50 oder 25)";
        }
        s.filter.conversion.share = *share;

@@ -1,6 +1,7 @@
 #ifndef ZARNOVEL_ENGINE_CONVERSION_H_
 #define ZARNOVEL_ENGINE_CONVERSION_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,9 +49,9 @@ struct ConversionOptions {
   // others stay as they are and count as unchanged. The value is the
   // percentage.
   enum class Share : std::uint8_t { kAll = 100, kThreeQuarters = 75, kHalf = 50, kQuarter = 25 };
-  // Every share, from all to a quarter.
-  static constexpr Share kShares[] = {Share::kAll, Share::kThreeQuarters, Share::kHalf,
-                                      Share::kQuarter};
+  // Every share, the largest first.
+  static constexpr std::array<Share, 4> kShares = {Share::kAll, Share::kThreeQuarters, Share::kHalf,
+                                                   Share::kQuarter};
 
   static constexpr int kShortestMinLength = 4;
   static constexpr int kLongestMinLength = 10;

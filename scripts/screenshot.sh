@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 capture() {
-  build/bin/zarnovel &
+  # A settings folder of its own, so that the picture shows the defaults.
+  local settings
+  settings=$(mktemp -d)
+  XDG_CONFIG_HOME=$settings build/bin/zarnovel &
   local pid=$!
   local window=""
   for _ in $(seq 50); do
@@ -17,6 +20,8 @@ capture() {
   sleep 0.5
   import -window "$window" docs/screenshot.png
   kill "$pid"
+  wait "$pid" || true
+  rm -rf "$settings"
 }
 if [ "${1:-}" = --capture ]; then
   capture

@@ -23,6 +23,7 @@ TEST(AddKeptWordListTest, SplitsAtCommasSpacesAndTabsIntoNfc) {
        "e\xC2\xA0Weg",
        {U"Straße\u00a0Weg"}},  // a no-break space does not separate
       {"Lisa-Marie", {U"Lisa-Marie"}},
+      {"Photosynthese;Zelle", {U"Photosynthese;Zelle"}},  // only commas and blanks cut
   };
   for (const auto& c : cases) {
     std::vector<std::u32string> words{U"vorher"};

@@ -34,6 +34,7 @@
 #include "ui/engine_bridge.h"
 #include "ui/instruction_text.h"
 #include "ui/look.h"
+#include "ui/settings_panel.h"
 #include "ui/text_area.h"
 #include "ui/window_layout.h"
 #include "ui/window_settings.h"
@@ -42,14 +43,16 @@
 namespace zarnovel {
 namespace {
 
-// The focused button or mode is framed in yellow on the navy around it, where
-// the style's own focus mark is too faint to see: a pixel off the control at
-// its sides, flush above and below, where the two modes are stacked.
+// The focused button, mode or setting is framed in yellow on the navy around
+// it, where the style's own focus mark is too faint to see: a pixel off the
+// control at its sides, flush above and below, where the two modes and the
+// settings' rows are stacked. In the window's coordinates.
 constexpr int FocusFrameWidth = 2;
 QRect FocusFrame(const QWidget& control) {
   constexpr int side = FocusFrameWidth + 1;
   constexpr int above = FocusFrameWidth;
-  return control.geometry().adjusted(-side, -above, side, above);
+  const QRect in_window(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+  return in_window.adjusted(-side, -above, side, above);
 }
 
 // The status bar's panels, left to right; the last takes the rest.
@@ -59,8 +62,8 @@ struct StatusPanel {
 };
 constexpr std::array<StatusPanel, 3> FixedStatusPanels = {{
     {u" Buchstabensalat", 122},
-    {u" V 1.7a", 50},
-    {u" 12/2008", 50},
+    {u" V " ZARNOVEL_VERSION, 50},
+    {u" " ZARNOVEL_RELEASE_MONTH, 50},
 }};
 
 // Shows, after half a second, how far opening a file has come; a text of
@@ -172,7 +175,7 @@ TForm1::TForm1(QWidget* parent)
   inputArea->document()->clearUndoRedoStacks();
 }
 
-TForm1::~TForm1() { SaveWindowSettings({textSize, geometry()}); }
+TForm1::~TForm1() { SaveWindowSettings({textSize, geometry(), settingsPanel->Settings()}); }
 
 // Every control, named by its role; ApplyLayout places them.
 void TForm1::CreateControls() {
@@ -211,8 +214,7 @@ void TForm1::CreateControls() {
   withExceptions = MakeRadioButton(this, "withExceptions", QStringLiteral("mit Ausnahmen"));
   withoutExceptions = MakeRadioButton(this, "withoutExceptions", QStringLiteral("ohne Ausnahmen"));
   withExceptions->setChecked(true);
-  settingsSpace = new QWidget(this);
-  settingsSpace->setObjectName(QStringLiteral("settingsSpace"));
+  settingsPanel = new SettingsPanel(this);
 
   // The line that reports the last Konvert.
   statusLine = MakeLabel(this, "statusLine", QString(), SansFont(11), White);
@@ -349,19 +351,19 @@ void TForm1::ApplyLayout() {
   outputArea->setGeometry(layout.output_area);
   withExceptions->setGeometry(layout.with_exceptions);
   withoutExceptions->setGeometry(layout.without_exceptions);
-  settingsSpace->setGeometry(layout.settings_space);
+  settingsPanel->setGeometry(layout.settings_space);
   statusLine->setGeometry(layout.status_line);
   statusBar->setGeometry(layout.status_bar);
   fileStatus->resize(std::max(statusBar->width() - fileStatus->x(), 0), fileStatus->height());
 }
 
-// Tab visits the button, the selected mode, the output area and the input
-// area; the exclusive radio group lets Tab stop only at its checked button.
+// Tab visits the button, the selected mode, the settings beside the modes,
+// the output area and the input area; the exclusive radio group lets Tab
+// stop only at its checked button.
 void TForm1::SetTabOrder() {
-  setTabOrder(konvertButton, withExceptions);
-  setTabOrder(withExceptions, withoutExceptions);
-  setTabOrder(withoutExceptions, outputArea);
-  setTabOrder(outputArea, inputArea);
+  const QList<QWidget*> order = QList<QWidget*>{konvertButton, withExceptions, withoutExceptions} +
+                                settingsPanel->TabOrder() + QList<QWidget*>{outputArea, inputArea};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 // The frame is painted on the window's background, so the window repaints it
@@ -376,7 +378,8 @@ void TForm1::TrackFocusFrame() {
 
 bool TForm1::HasFocusFrame(const QWidget* control) const {
   return control != nullptr &&
-         (control == konvertButton || control == withExceptions || control == withoutExceptions);
+         (control == konvertButton || control == withExceptions || control == withoutExceptions ||
+          settingsPanel->TabOrder().contains(control));
 }
 
 // The kept text size, and the kept size and place where they fit the
@@ -387,6 +390,7 @@ void TForm1::ApplySettings() {
   textSize = kept.text_size;
   inputArea->SetTextSize(textSize);
   outputArea->SetTextSize(textSize);
+  settingsPanel->Show(kept.conversion);
 
   const QScreen* display = screen();
   const QRect available =
@@ -473,6 +477,7 @@ void TForm1::Konvert() {
   ConversionOptions options;
   options.mode = withExceptions->isChecked() ? ConversionOptions::Mode::kWithExceptions
                                              : ConversionOptions::Mode::kWithoutExceptions;
+  settingsPanel->FillOptions(options);
   const WindowConversion result = ConvertDocument(*inputArea->document(), options);
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.

@@ -22,6 +22,7 @@ class QStatusBar;
 namespace zarnovel {
 
 class CommandBar;
+class SettingsPanel;
 class TextArea;
 
 // Loads Qt's own German texts (context menus of the text areas, the file
@@ -38,7 +39,7 @@ class TForm1 : public QWidget {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;  // keeps the text size and the window's place
+  ~TForm1() override;  // keeps the text size, the window's place and the settings
 
   // Replaces the input by the text of `path`, as one edit that Ctrl+Z
   // undoes; on failure says why and leaves the input as it was.
@@ -96,9 +97,8 @@ class TForm1 : public QWidget {
   TextArea* outputArea;
   QRadioButton* withExceptions;
   QRadioButton* withoutExceptions;
-  // Free room beside the modes for the conversion's settings: a control
-  // placed in it keeps its place beside the modes at any window size.
-  QWidget* settingsSpace;
+  // Beside the modes, and with them at any window size.
+  SettingsPanel* settingsPanel;
   QLabel* statusLine;
   QStatusBar* statusBar;
   QLabel* fileStatus;  // the status bar's last panel

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -92,6 +94,17 @@ QString Letters(const QString& text) {
   }
   std::sort(letters.begin(), letters.end());
   return letters;
+}
+
+// The version and the date of the latest release in the metainfo, the first
+// of its <releases>.
+std::pair<QString, QString> LatestRelease() {
+  QFile file(QStringLiteral(ZARNOVEL_METAINFO_FILE));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression release(
+      QStringLiteral("<release version=\"([^\"]+)\" date=\"([0-9]+)-([0-9]+)-[0-9]+\""));
+  const QRegularExpressionMatch match = release.match(QString::fromUtf8(file.readAll()));
+  return {match.captured(1), match.captured(3) + u'/' + match.captured(2)};
 }
 
 QString ReadInstructionsFile() {
@@ -238,6 +251,27 @@ class Form1Test : public QObject {
     QFAIL(qPrintable("no section " + text));
   }
   void Konvert() { QTest::mouseClick(&Control<QPushButton>("konvertButton"), Qt::LeftButton); }
+  // Chooses the settings beside the modes as a user does.
+  void ChooseSettings(const QString& share, const QString& min_length, const QString& kept) {
+    for (auto [name, text] :
+         {std::pair("shareChoice", share), std::pair("minLengthChoice", min_length)}) {
+      auto& choice = Control<QComboBox>(name);
+      const int index = choice.findText(text);
+      QVERIFY2(index >= 0, qPrintable(text));
+      choice.setCurrentIndex(index);
+    }
+    auto& words = Control<QLineEdit>("keptWordsEdit");
+    words.clear();
+    words.insert(kept);  // as typing does; QTest types Latin-1 only
+    QCOMPARE(words.text(), kept);
+  }
+  // The two counts of the status line: words, and words without a swap.
+  std::pair<int, int> StatusCounts() {
+    static const QRegularExpression counts(QStringLiteral("^(\\d+) W\\S+   -  (\\d+) W"));
+    const QRegularExpressionMatch match = counts.match(StatusLine().text());
+    if (!match.hasMatch()) return {-1, -1};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+  }
   // Sends keys to the window through the X server and waits until Qt has
   // delivered them.
   void PressThroughX(const QString& keys) {
@@ -382,6 +416,9 @@ class Form1Test : public QObject {
     QVERIFY(StatusLine().text().isEmpty());
     QVERIFY(Control<QRadioButton>("withExceptions").isChecked());
     QVERIFY(!Control<QRadioButton>("withoutExceptions").isChecked());
+    QCOMPARE(Control<QComboBox>("shareChoice").currentText(), QStringLiteral("100 %"));
+    QCOMPARE(Control<QComboBox>("minLengthChoice").currentText(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("keptWordsEdit").text(), QString());
     QCOMPARE(QApplication::focusWidget(), &InputArea());
     QCOMPARE(CurrentCue(), Cue::Input);
     // The starting text is not an edit the user can undo.
@@ -400,11 +437,201 @@ class Form1Test : public QObject {
     for (QLabel* panel : Control<QStatusBar>("statusBar").findChildren<QLabel*>()) {
       panels << panel->text();
     }
-    QCOMPARE(panels.mid(1), (QStringList{" V 1.7a", " 12/2008", ""}));
+    // The version and the month of the release that the metainfo names last.
+    const auto [version, month] = LatestRelease();
+    QVERIFY(!version.isEmpty());
+    QCOMPARE(panels.mid(1), (QStringList{" V " + version, " " + month, ""}));
     for (const char* area : {"inputArea", "outputArea"}) {
       const QString family = QFontInfo(Control<QPlainTextEdit>(area).font()).family();
       QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
     }
+  }
+
+  // At the designed size every control of the designed layout stands where
+  // it is drawn; the settings fill only the free space beside the modes,
+  // each whole, none over another, their texts not cut.
+  void designedLayoutStaysAndTheSettingsFitBesideTheModes() {
+    const struct {
+      const char* name;
+      QRect designed;  // in the window, the areas in their frames
+    } controls[] = {
+        {"commandBar", {0, 0, 901, 32}},        {"inputFrame", {8, 64, 880, 250}},
+        {"inputArea", {3, 3, 874, 243}},        {"konvertButton", {312, 328, 201, 33}},
+        {"outputFrame", {8, 376, 880, 250}},    {"outputArea", {3, 3, 874, 244}},
+        {"withExceptions", {12, 628, 109, 17}}, {"withoutExceptions", {12, 644, 109, 19}},
+        {"statusLine", {424, 640, 393, 13}},    {"statusBar", {0, 673, 901, 19}},
+    };
+    for (const auto& control : controls) {
+      QCOMPARE(Control<QWidget>(control.name).geometry(), control.designed);
+    }
+    QCOMPARE(Control<QWidget>("inputLabel").pos(), QPoint(64, 34));
+    QCOMPARE(Control<QWidget>("outputLabel").pos(), QPoint(64, 344));
+
+    const QRect free(125, 628, 295, 35);
+    QList<QRect> taken;
+    for (QWidget* part :
+         Control<QWidget>("settingsPanel").findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect in_window(part->mapTo(form.get(), QPoint(0, 0)), part->size());
+      const QString what = part->objectName() + u' ' + QString::number(in_window.x()) + u',' +
+                           QString::number(in_window.y());
+      QVERIFY2(part->isVisible() && free.contains(in_window), qPrintable(what));
+      for (const QRect& other : taken) QVERIFY2(!other.intersects(in_window), qPrintable(what));
+      taken << in_window;
+      if (auto* label = qobject_cast<QLabel*>(part)) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
+      }
+      if (auto* choice = qobject_cast<QComboBox*>(part)) {
+        QStyleOptionComboBox option;
+        option.initFrom(choice);
+        const QRect field = choice->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, choice);
+        for (int i = 0; i < choice->count(); ++i) {
+          QVERIFY2(choice->fontMetrics().horizontalAdvance(choice->itemText(i)) <= field.width(),
+                   qPrintable(choice->itemText(i)));
+        }
+      }
+    }
+    QCOMPARE(taken.size(), 6);  // three labels, three controls
+    for (const char* control : {"shareChoice", "minLengthChoice", "keptWordsEdit"}) {
+      QVERIFY2(!Control<QWidget>(control).toolTip().isEmpty(), control);
+    }
+  }
+
+  // The instructions as a German teacher writes them, in the area and in
+  // the file beside the program.
+  void instructionsAreCorrectGerman_data() {
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("comma before dass") << "ist dass"
+                                       << "ist, dass";
+    QTest::newRow("das Einzige") << "Das einzige"
+                                 << "Das Einzige";
+    QTest::newRow("polite Sie") << "klicken sie"
+                                << "klicken Sie";
+    QTest::newRow("im unteren") << "im unterem"
+                                << "im unteren Textfeld";
+    QTest::newRow("German quotes, Konvert") << "\"Konvert\""
+                                            << "die Schaltfläche „Konvert“";
+    QTest::newRow("German quotes, Löschen oben") << "\"Löschen oben\""
+                                                 << "die Schaltfläche „Löschen oben“";
+  }
+  void instructionsAreCorrectGerman() {
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+    for (const QString& text : {WholeText(InputArea()), ReadInstructionsFile()}) {
+      QVERIFY2(!text.contains(wrong), qPrintable(wrong));
+      QVERIFY2(text.contains(right), qPrintable(right));
+    }
+  }
+
+  // Each setting changes what Konvert gives. "Haus" always changes with
+  // exceptions, so the unchanged words are those that a setting left alone:
+  // a share of 25 % leaves about three in four, 50 % about half (bounds
+  // that a fair draw passes but for one run in millions).
+  void settingsChangeWhatKonvertGives_data() {
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<QString>("minLength");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("withExceptions");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("keptInOutput");  // a piece that the output holds as it is
+    QTest::addColumn<int>("leastUnchanged");
+    QTest::addColumn<int>("mostUnchanged");
+    const QString houses = QStringLiteral("Haus ").repeated(200).trimmed();
+    QTest::newRow("100 %: every word") << "100 %"
+                                       << "4"
+                                       << "" << true << houses << "" << 0 << 0;
+    QTest::newRow("50 %: about half") << "50 %"
+                                      << "4"
+                                      << "" << true << houses << "" << 60 << 140;
+    QTest::newRow("25 %: most stay") << "25 %"
+                                     << "4"
+                                     << "" << true << houses << "" << 120 << 180;
+    QTest::newRow("Mindestlänge 10: shorter words stay")
+        << "100 %"
+        << "10"
+        << "" << true << "Haus Schule Fenster Wissenschaftler"
+        << "Haus Schule Fenster " << 3 << 4;
+    QTest::newRow("kept words, with exceptions")
+        << "100 %"
+        << "4"
+        << "Karl-Heinz, Maria  Photosynthese" << true << "Karl-Heinz Maria Photosynthese Haus"
+        << "Karl-Heinz Maria Photosynthese " << 3 << 3;
+    QTest::newRow("kept words, without exceptions")
+        << "100 %"
+        << "4"
+        << "Karl-Heinz,Maria,Photosynthese" << false
+        << "Photosynthese Karl-Heinz Maria Verantwortung"
+        << "Photosynthese Karl-Heinz Maria " << 3 << 4;
+    QTest::newRow("a kept part, typed decomposed")
+        << "100 %"
+        << "4"
+        << "Heinz Mu\u0308nchen" << true << "Karl-Heinz M\u00fcnchen Haus"
+        << "-Heinz M\u00fcnchen " << 1 << 1;
+  }
+  void settingsChangeWhatKonvertGives() {
+    QFETCH(QString, share);
+    QFETCH(QString, minLength);
+    QFETCH(QString, kept);
+    QFETCH(bool, withExceptions);
+    QFETCH(QString, input);
+    QFETCH(QString, keptInOutput);
+    QFETCH(int, leastUnchanged);
+    QFETCH(int, mostUnchanged);
+    ChooseSettings(share, minLength, kept);
+    const char* mode = withExceptions ? "withExceptions" : "withoutExceptions";
+    QTest::mouseClick(&Control<QRadioButton>(mode), Qt::LeftButton);
+    InputArea().setPlainText(input);
+    Konvert();
+    const QString output = WholeText(OutputArea());
+    QCOMPARE(Letters(output), Letters(input));
+    QVERIFY2(output.contains(keptInOutput), qPrintable(output));
+    const auto [words, unchanged] = StatusCounts();
+    QCOMPARE(words, static_cast<int>(input.count(u' ')) + 1);
+    QVERIFY2(unchanged >= leastUnchanged && unchanged <= mostUnchanged,
+             qPrintable(StatusLine().text()));
+  }
+
+  // The settings come back at the next start, and Konvert uses them there.
+  void settingsAreKeptAcrossStarts() {
+    ChooseSettings(QStringLiteral("50 %"), QStringLiteral("7"),
+                   QStringLiteral("Karl-Heinz, Maria"));
+    form.reset();
+    StartWindow();
+    QCOMPARE(Control<QComboBox>("shareChoice").currentText(), QStringLiteral("50 %"));
+    QCOMPARE(Control<QComboBox>("minLengthChoice").currentText(), QStringLiteral("7"));
+    QCOMPARE(Control<QLineEdit>("keptWordsEdit").text(), QStringLiteral("Karl-Heinz, Maria"));
+    // Kept, or shorter than 7 letters: nothing can change.
+    const QString input = QStringLiteral("Karl-Heinz Maria Haus Schule\n");
+    InputArea().setPlainText(input);
+    Konvert();
+    QCOMPARE(WholeText(OutputArea()), input);
+    QCOMPARE(StatusCounts(), std::pair(4, 4));
+  }
+
+  // A settings file edited by hand cannot give the window a setting it
+  // does not offer: such a value is the default.
+  void keptSettingsOutOfRangeAreTheDefaults_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("share not offered") << "share"
+                                       << "33";
+    QTest::newRow("share not a number") << "share"
+                                        << "viel";
+    QTest::newRow("length too short") << "minLength"
+                                      << "3";
+    QTest::newRow("length too long") << "minLength"
+                                     << "11";
+  }
+  void keptSettingsOutOfRangeAreTheDefaults() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    form.reset();
+    QSettings(QStringLiteral("zarnovel"), QStringLiteral("fimbratsch")).setValue(key, value);
+    StartWindow();
+    QCOMPARE(Control<QComboBox>("shareChoice").currentText(), QStringLiteral("100 %"));
+    QCOMPARE(Control<QComboBox>("minLengthChoice").currentText(), QStringLiteral("4"));
   }
 
   // Centred on the screen's available area where the window fits; where it
@@ -445,9 +672,9 @@ class Form1Test : public QObject {
   }
 
   void everyControlHasAnAccessibleName() {
-    for (const char* name :
-         {"konvertButton", "inputLabel", "outputLabel", "withExceptions", "withoutExceptions",
-          "commandBar", "statusBar", "inputArea", "outputArea"}) {
+    for (const char* name : {"konvertButton", "inputLabel", "outputLabel", "withExceptions",
+                             "withoutExceptions", "shareChoice", "minLengthChoice", "keptWordsEdit",
+                             "commandBar", "statusBar", "inputArea", "outputArea"}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
           form->findChild<QWidget*>(QString::fromLatin1(name)));
       QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
@@ -806,8 +1033,13 @@ class Form1Test : public QObject {
   void keyboardFollowsTheWindowsRules() {
     auto& button = Control<QPushButton>("konvertButton");
     button.setFocus();
-    const QList<QWidget*> expected = {&Control<QRadioButton>("withExceptions"), &OutputArea(),
-                                      &InputArea(), &button};
+    const QList<QWidget*> expected = {&Control<QRadioButton>("withExceptions"),
+                                      &Control<QComboBox>("shareChoice"),
+                                      &Control<QComboBox>("minLengthChoice"),
+                                      &Control<QLineEdit>("keptWordsEdit"),
+                                      &OutputArea(),
+                                      &InputArea(),
+                                      &button};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -825,31 +1057,35 @@ class Form1Test : public QObject {
     QVERIFY(WholeText(OutputArea()).isEmpty());
   }
 
-  // The focused button or mode is framed so that it stands out from the navy
-  // (a contrast of at least 3:1, as for any control a user must see), and the
-  // frame goes with the focus.
+  // The focused button, mode or setting is framed so that it stands out from
+  // the navy (a contrast of at least 3:1, as for any control a user must
+  // see), and the frame goes with the focus.
   void focusIsFramedOnTheNavy_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("Konvert") << "konvertButton";
-    QTest::newRow("mit Ausnahmen") << "withExceptions";
-    QTest::newRow("ohne Ausnahmen") << "withoutExceptions";
+    QTest::addColumn<int>("tabs");  // from the input area
+    QTest::newRow("Konvert") << "konvertButton" << 1;
+    QTest::newRow("mit Ausnahmen") << "withExceptions" << 2;
+    QTest::newRow("ohne Ausnahmen") << "withoutExceptions" << 2;
+    QTest::newRow("Anteil") << "shareChoice" << 3;
+    QTest::newRow("Mindestlänge") << "minLengthChoice" << 4;
+    QTest::newRow("Wörter behalten") << "keptWordsEdit" << 5;
   }
   void focusIsFramedOnTheNavy() {
     QFETCH(QString, control);
+    QFETCH(int, tabs);
     auto& framed = Control<QWidget>(qPrintable(control));
     if (qobject_cast<QRadioButton*>(&framed) != nullptr) {
       QTest::mouseClick(&framed, Qt::LeftButton);  // selects it, as a user does
       ClickInto(InputArea());
     }
-    const QRect geometry = framed.geometry();
+    const QRect geometry(framed.mapTo(form.get(), QPoint(0, 0)), framed.size());
     const QPoint left(geometry.left() - 2, geometry.center().y());
     const QPoint right(geometry.right() + 2, geometry.center().y());
     const QColor navy(0, 0, 128);
     auto pixel = [this](QPoint at) { return form->grab().toImage().pixelColor(at); };
 
     QCOMPARE(pixel(left), navy);
-    PressThroughX(QStringLiteral("Tab"));  // from the input area to the button
-    if (control != "konvertButton") PressThroughX(QStringLiteral("Tab"));
+    for (int i = 0; i < tabs; ++i) PressThroughX(QStringLiteral("Tab"));
     QCOMPARE(QApplication::focusWidget(), &framed);
     for (const QPoint at : {left, right}) {
       QVERIFY2(Contrast(pixel(at), navy) >= 3, qPrintable(pixel(at).name() + " beside " + control));
@@ -1260,11 +1496,12 @@ class Form1Test : public QObject {
     // The button's centre keeps its share of the frames' width, 404 of 880.
     QVERIFY(qAbs(konvert.center().x() - input.left() - 404 * input.width() / 880) <= 1);
     for (const char* below :
-         {"withExceptions", "withoutExceptions", "settingsSpace", "statusLine"}) {
+         {"withExceptions", "withoutExceptions", "settingsPanel", "statusLine"}) {
       QVERIFY2(Control<QWidget>(below).geometry().top() > output.bottom(), below);
     }
-    QCOMPARE(Control<QWidget>("settingsSpace").geometry().left(),
-             Control<QWidget>("withExceptions").geometry().right() + 5);
+    const QRect settings = Control<QWidget>("settingsPanel").geometry();
+    const QRect modes = Control<QWidget>("withExceptions").geometry();
+    QCOMPARE(settings, QRect(modes.right() + 5, modes.top(), 295, 35));
     QCOMPARE(Control<QWidget>("statusBar").geometry(),
              QRect(0, larger.height() - 19, larger.width(), 19));
     form->resize(designed);

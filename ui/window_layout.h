@@ -22,7 +22,7 @@ struct WindowLayout {
   QRect output_area;  // in the output frame
   QRect with_exceptions;
   QRect without_exceptions;
-  QRect settings_space;  // free, beside the modes, for the conversion's settings
+  QRect settings_space;  // beside the modes, for the conversion's settings
   QRect status_line;
   QRect status_bar;
 };

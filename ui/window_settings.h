@@ -5,18 +5,29 @@
 // in ~/.config/zarnovel/fimbratsch.conf).
 
 #include <QRect>
+#include <QString>
 #include <optional>
 
+#include "engine/conversion.h"
 #include "ui/text_area.h"
 
 namespace zarnovel {
 
+// The conversion's settings that the window shows beside the modes.
+struct ConversionSettings {
+  ConversionOptions::Share share = ConversionOptions::Share::kAll;
+  // kShortestMinLength to kLongestMinLength
+  int min_length = ConversionOptions::kShortestMinLength;
+  QString kept_words;  // as the user typed them
+};
+
 struct WindowSettings {
   int text_size = kDefaultTextSize;  // kSmallestTextSize to kLargestTextSize
   std::optional<QRect> geometry;     // the client area on the desktop, if kept
+  ConversionSettings conversion;
 };
 
-// The kept settings; a text size out of range or none gives the default.
+// The kept settings; a value out of range or none gives the default.
 WindowSettings LoadWindowSettings();
 void SaveWindowSettings(const WindowSettings& settings);
 

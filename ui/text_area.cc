@@ -35,6 +35,12 @@ bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
   return false;
 }
 
+// Qt drops a paragraph's glyphs and character attributes once it has wrapped
+// it into rows, and builds them anew, for the whole paragraph, whenever it
+// needs the place of a character: on every blink of the cursor. A paragraph
+// longer than this keeps them, which costs about 30 bytes a character.
+constexpr int LongestParagraphLaidOutAnew = 10000;
+
 // Each paragraph keeps in its user state whether it holds such a run, so that
 // an edit scans only the paragraphs it touched.
 enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
@@ -44,6 +50,7 @@ enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
 bool MarkLongRuns(QTextBlock first, const QTextBlock& last) {
   bool found = false;
   for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    block.layout()->setCacheEnabled(block.length() > LongestParagraphLaidOutAnew);
     const bool here = HoldsLongUnbreakableRun(block);
     block.setUserState(here ? kLongRun : kShortRunsOnly);
     found = found || here;

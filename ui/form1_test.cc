@@ -666,6 +666,60 @@ class Form1Test : public QObject {
     }
   }
 
+  // Keys typed into a long paragraph change it by exactly what they type,
+  // through the blinking cursor too, and the wrapping follows the runs
+  // without break opportunities once typing pauses: a blank that splits a
+  // long run lets the prose wrap at words again, letters that lengthen a run
+  // past the limit make the paragraph wrap anywhere.
+  void typingIntoALongParagraph_data() {
+    QTest::addColumn<int>("runWords");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wrapsAtWordsAfter");
+    QTest::newRow("a blank splits a long run") << 180 << " " << true;
+    QTest::newRow("letters lengthen a run") << 98 << "abcdefghijklmnopqrst" << false;
+  }
+  void typingIntoALongParagraph() {
+    QFETCH(int, runWords);
+    QFETCH(QString, typed);
+    QFETCH(bool, wrapsAtWordsAfter);
+    const QString prose = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(800);
+    const QString run = QStringLiteral("wort,").repeated(runWords);
+    const QString paragraph = prose + run + QStringLiteral(" Ende.");
+    // The prose's rows before the run, each ending at a blank or not.
+    const auto prose_wraps_at_words = [&] {
+      int shown = 0;
+      for (const QString& row : Rows(InputArea(), 0)) {
+        shown += row.size();
+        if (shown >= prose.size()) return true;
+        if (!row.endsWith(u' ')) return false;
+      }
+      return true;
+    };
+    QGuiApplication::clipboard()->setText(paragraph);
+    ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    QCOMPARE(prose_wraps_at_words(), !wrapsAtWordsAfter);
+
+    ClickInto(InputArea());
+    const int middle = prose.size() + run.size() / 2;
+    QTextCursor cursor = InputArea().textCursor();
+    cursor.setPosition(middle);
+    InputArea().setTextCursor(cursor);
+    QTest::keyClicks(&InputArea(), typed + "x");
+    QTest::keyClick(&InputArea(), Qt::Key_Backspace);
+    QTest::keyClick(&InputArea(), Qt::Key_Left);
+    QCOMPARE(InputArea().textCursor().position(), middle + typed.size() - 1);
+    QString expected = paragraph;
+    expected.insert(middle, typed);
+    QCOMPARE(WholeText(InputArea()), expected);
+
+    QTRY_COMPARE_WITH_TIMEOUT(prose_wraps_at_words(), wrapsAtWordsAfter, 3000);
+    QTest::qWait(1200);  // the cursor blinks
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+    QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+  }
+
   void commandsShowTheirKeys_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("toolTip");

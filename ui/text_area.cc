@@ -8,7 +8,9 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "ui/look.h"
 
@@ -41,6 +43,10 @@ bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
 // longer than this keeps them, which costs about 30 bytes a character.
 constexpr int LongestParagraphLaidOutAnew = 10000;
 
+void KeepLayoutIfLong(const QTextBlock& paragraph) {
+  paragraph.layout()->setCacheEnabled(paragraph.length() > LongestParagraphLaidOutAnew);
+}
+
 // Each paragraph keeps in its user state whether it holds such a run, so that
 // an edit scans only the paragraphs it touched.
 enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
@@ -50,7 +56,7 @@ enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
 bool MarkLongRuns(QTextBlock first, const QTextBlock& last) {
   bool found = false;
   for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    block.layout()->setCacheEnabled(block.length() > LongestParagraphLaidOutAnew);
+    KeepLayoutIfLong(block);
     const bool here = HoldsLongUnbreakableRun(block);
     block.setUserState(here ? kLongRun : kShortRunsOnly);
     found = found || here;
@@ -65,6 +71,11 @@ bool AnyMarkedLongRun(const QTextDocument& document) {
   }
   return false;
 }
+
+// An edit of at most this many characters within one paragraph is a typed
+// key (or a short paste); it adds at most this much to a run.
+constexpr int TypedCharacters = 32;
+constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
 
@@ -110,20 +121,45 @@ void TextArea::ReplaceText(const QString& text) {
 }
 
 // The document announces an edit before it lays the text out, so the wrap
-// mode is right before any row is made.
+// mode is right before any row is made. A few typed characters cannot make a
+// run long enough to be slow to wrap at words, so a key leaves the scan of its
+// paragraph, which costs as much as the paragraph is long, until typing has
+// paused a moment.
 void TextArea::WrapAnywhereWhileRunsAreLong() {
-  connect(document(), &QTextDocument::contentsChange, this,
-          [this](int from, int /*removed*/, int added) {
-            const QTextDocument& text = *document();
-            const bool wraps_anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
-            const bool long_run =
-                MarkLongRuns(text.findBlock(from), text.findBlock(from + added)) ||
-                (wraps_anywhere && AnyMarkedLongRun(text));
-            if (long_run != wraps_anywhere) {
-              setWordWrapMode(long_run ? QTextOption::WrapAnywhere
-                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
-            }
-          });
+  rescan_.setSingleShot(true);
+  rescan_.setInterval(RescanDelayMs);
+  connect(&rescan_, &QTimer::timeout, this, [this] {
+    bool long_run = false;
+    for (const QTextCursor& edited : std::exchange(edited_, {})) {
+      long_run = MarkLongRuns(edited.block(), edited.block()) || long_run;
+    }
+    SuitWrapModeToRuns(long_run);
+  });
+  connect(
+      document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        const QTextBlock first = document()->findBlock(from);
+        const QTextBlock last = document()->findBlock(from + added);
+        if (first == last && removed <= TypedCharacters && added <= TypedCharacters &&
+            first.length() > LongestRunWrappedAtWords) {
+          KeepLayoutIfLong(first);
+          if (std::none_of(edited_.begin(), edited_.end(),
+                           [&](const QTextCursor& edited) { return edited.block() == first; })) {
+            edited_.append(QTextCursor(first));
+          }
+          if (!rescan_.isActive()) rescan_.start();  // not restarted: typing never ends
+          return;
+        }
+        SuitWrapModeToRuns(MarkLongRuns(first, last));
+      });
+}
+
+void TextArea::SuitWrapModeToRuns(bool edit_holds_long_run) {
+  const bool wraps_anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+  const bool long_run = edit_holds_long_run || (wraps_anywhere && AnyMarkedLongRun(*document()));
+  if (long_run != wraps_anywhere) {
+    setWordWrapMode(long_run ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
 }
 
 // Copies (Ctrl+C, the context menu, dragging) carry plain text only, exactly

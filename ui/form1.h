@@ -96,6 +96,7 @@ class TForm1 : public QWidget {
   QString openedFile;  // empty while the input comes from no file
   LineEnding openedEnding = LineEnding::kLf;
   bool firstShow = true;
+  bool iconSet = false;  // the window's icon waits for the first paint
 };
 
 }  // namespace zarnovel

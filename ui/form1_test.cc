@@ -1177,6 +1177,16 @@ class Form1Test : public QObject {
     QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
   }
 
+  // The window carries the program's icon once it is painted.
+  void theWindowShowsTheProgramsIcon() {
+    const QImage icon(QStringLiteral(":/icons/zarnovel.png"));
+    QVERIFY(!icon.isNull());
+    QTRY_VERIFY(!form->windowIcon().isNull());
+    QCOMPARE(
+        form->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+        icon.convertToFormat(QImage::Format_ARGB32));
+  }
+
   // Larger, the two frames take the room, half of the height each; the bar's
   // sections fill its width; the controls between and below the frames move
   // with them, and the space beside the modes stays free.

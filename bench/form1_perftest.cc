@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -174,12 +175,15 @@ double CpuSeconds() {
   return cpu.tv_sec + cpu.tv_nsec / 1e9;
 }
 
-// The share of a core the window uses while it waits for `seconds`.
+// The share of a core the window uses while its event loop waits for
+// `seconds`.
 double IdleShare(int seconds) {
   QElapsedTimer wall;
   wall.start();
   const double cpu = CpuSeconds();
-  QTest::qWait(seconds * 1000);
+  QEventLoop waiting;
+  QTimer::singleShot(seconds * 1000, &waiting, &QEventLoop::quit);
+  waiting.exec();
   return (CpuSeconds() - cpu) / (wall.nsecsElapsed() / 1e9);
 }
 

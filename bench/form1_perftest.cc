@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,6 +170,17 @@ int Storm(const std::vector<qsizetype>& sizes) {
   return 0;
 }
 
+// The process's resident memory in MB, from /proc/self/status.
+double ResidentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  }
+  return -1;
+}
+
 double CpuSeconds() {
   timespec cpu{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
@@ -215,7 +227,8 @@ int Idle() {
     for (int key = 0; key < 15; ++key) {
       key_ms.push_back(MillisecondsUntilIdle(form, [&] { QTest::keyClick(&source, Qt::Key_A); }));
     }
-    std::printf("%s_1mb idle_percent %.2f key_ms %.1f\n", name, 100 * idle, Median(key_ms));
+    std::printf("%s_1mb idle_percent %.2f key_ms %.1f rss_mb %.0f\n", name, 100 * idle,
+                Median(key_ms), ResidentMegabytes());
     std::fflush(stdout);
   }
   return 0;

@@ -667,7 +667,8 @@ class Form1Test : public QObject {
   }
 
   // Keys typed into a long paragraph change it by exactly what they type,
-  // through the blinking cursor too, and the wrapping follows the runs
+  // through the blinking cursor and leaving the paragraph too, and the
+  // wrapping follows the runs
   // without break opportunities once typing pauses: a blank that splits a
   // long run lets the prose wrap at words again, letters that lengthen a run
   // past the limit make the paragraph wrap anywhere.
@@ -695,7 +696,8 @@ class Form1Test : public QObject {
       }
       return true;
     };
-    QGuiApplication::clipboard()->setText(paragraph);
+    const QString next = QStringLiteral("\nZweite Zeile.");
+    QGuiApplication::clipboard()->setText(paragraph + next);
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
     QCOMPARE(prose_wraps_at_words(), !wrapsAtWordsAfter);
 
@@ -710,14 +712,18 @@ class Form1Test : public QObject {
     QCOMPARE(InputArea().textCursor().position(), middle + typed.size() - 1);
     QString expected = paragraph;
     expected.insert(middle, typed);
-    QCOMPARE(WholeText(InputArea()), expected);
+    QCOMPARE(WholeText(InputArea()), expected + next);
 
     QTRY_COMPARE_WITH_TIMEOUT(prose_wraps_at_words(), wrapsAtWordsAfter, 3000);
     QTest::qWait(1200);  // the cursor blinks
     QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+    QTest::keyClick(&InputArea(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(600);
+    QCOMPARE(InputArea().textCursor().blockNumber(), 1);
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
     QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
   }
 
   void commandsShowTheirKeys_data() {

@@ -37,15 +37,12 @@ bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
   return false;
 }
 
-// Qt drops a paragraph's glyphs and character attributes once it has wrapped
-// it into rows, and builds them anew, for the whole paragraph, whenever it
-// needs the place of a character: on every blink of the cursor. A paragraph
-// longer than this keeps them, which costs about 30 bytes a character.
+// Qt drops a paragraph's glyphs and character attributes once it has drawn
+// it, and builds them anew, for the whole paragraph, whenever it needs the
+// place of a character: on every blink of the cursor. The paragraph that
+// holds the cursor keeps them if it is longer than this, which costs about
+// 35 bytes a character.
 constexpr int LongestParagraphLaidOutAnew = 10000;
-
-void KeepLayoutIfLong(const QTextBlock& paragraph) {
-  paragraph.layout()->setCacheEnabled(paragraph.length() > LongestParagraphLaidOutAnew);
-}
 
 // Each paragraph keeps in its user state whether it holds such a run, so that
 // an edit scans only the paragraphs it touched.
@@ -56,7 +53,6 @@ enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
 bool MarkLongRuns(QTextBlock first, const QTextBlock& last) {
   bool found = false;
   for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    KeepLayoutIfLong(block);
     const bool here = HoldsLongUnbreakableRun(block);
     block.setUserState(here ? kLongRun : kShortRunsOnly);
     found = found || here;
@@ -101,6 +97,8 @@ TextArea::TextArea(QWidget* parent, const QString& name, const QString& accessib
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   WrapAnywhereWhileRunsAreLong();
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this,
+          &TextArea::KeepLayoutOfCursorParagraph);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
@@ -141,7 +139,6 @@ void TextArea::WrapAnywhereWhileRunsAreLong() {
         const QTextBlock last = document()->findBlock(from + added);
         if (first == last && removed <= TypedCharacters && added <= TypedCharacters &&
             first.length() > LongestRunWrappedAtWords) {
-          KeepLayoutIfLong(first);
           if (std::none_of(edited_.begin(), edited_.end(),
                            [&](const QTextCursor& edited) { return edited.block() == first; })) {
             edited_.append(QTextCursor(first));
@@ -160,6 +157,17 @@ void TextArea::SuitWrapModeToRuns(bool edit_holds_long_run) {
     setWordWrapMode(long_run ? QTextOption::WrapAnywhere
                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
+}
+
+void TextArea::KeepLayoutOfCursorParagraph() {
+  const QTextBlock here = textCursor().block();
+  const QTextBlock before = kept_.block();
+  if (before.isValid() && before != here && before.layout()->cacheEnabled()) {
+    before.layout()->setCacheEnabled(false);
+    document()->markContentsDirty(before.position(), before.length());  // frees what it kept
+  }
+  here.layout()->setCacheEnabled(here.length() > LongestParagraphLaidOutAnew);
+  kept_ = QTextCursor(here);
 }
 
 // Copies (Ctrl+C, the context menu, dragging) carry plain text only, exactly

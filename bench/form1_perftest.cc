@@ -13,11 +13,18 @@
 //                                Konvert on it
 //   form1_perftest open FILE     opening FILE (Text öffnen) until the window is
 //                                idle, and Konvert on it
+//   form1_perftest idle          1 MB of prose as one paragraph, and 1 MB of
+//                                "wort," repeated, each pasted into the input
+//                                area: the share of a core the idle window
+//                                uses while the cursor blinks in it, and the
+//                                time of one typed key until it is painted
 // Times are printed in milliseconds; scripts/bench-window.sh compares them.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -162,6 +170,70 @@ int Storm(const std::vector<qsizetype>& sizes) {
   return 0;
 }
 
+// The process's resident memory in MB, from /proc/self/status.
+double ResidentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  }
+  return -1;
+}
+
+double CpuSeconds() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  return cpu.tv_sec + cpu.tv_nsec / 1e9;
+}
+
+// The share of a core the window uses while its event loop waits for
+// `seconds`.
+double IdleShare(int seconds) {
+  QElapsedTimer wall;
+  wall.start();
+  const double cpu = CpuSeconds();
+  QEventLoop waiting;
+  QTimer::singleShot(seconds * 1000, &waiting, &QEventLoop::quit);
+  waiting.exec();
+  return (CpuSeconds() - cpu) / (wall.nsecsElapsed() / 1e9);
+}
+
+int Idle() {
+  zarnovel::TForm1 form;
+  form.show();
+  form.activateWindow();  // the cursor blinks in the active window only
+  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  source.setFocus();
+  QString prose = GermanText();
+  prose.replace(u'\n', u' ');
+  const std::pair<const char*, QString> texts[] = {
+      {"prose", prose},
+      {"unbreakable", QStringLiteral("wort,").repeated(prose.size() / 5)},
+  };
+  std::printf("empty idle_percent %.2f\n", 100 * IdleShare(3));
+  for (const auto& [name, text] : texts) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(1000);  // until every row is laid out and painted
+    const double idle = IdleShare(5);
+    // Keys typed in the middle of the paragraph, each painted before the next.
+    QTextCursor cursor = source.textCursor();
+    cursor.setPosition(text.size() / 2);
+    source.setTextCursor(cursor);
+    QTest::qWait(200);
+    std::vector<double> key_ms;
+    for (int key = 0; key < 15; ++key) {
+      key_ms.push_back(MillisecondsUntilIdle(form, [&] { QTest::keyClick(&source, Qt::Key_A); }));
+    }
+    std::printf("%s_1mb idle_percent %.2f key_ms %.1f rss_mb %.0f\n", name, 100 * idle,
+                Median(key_ms), ResidentMegabytes());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // Quits right after the window's first paint and prints the time to it.
 class FirstPaint : public QObject {
  protected:
@@ -211,6 +283,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     return Konvert();
   }
+  if (mode == "idle") {
+    QApplication application(argc, argv);
+    return Idle();
+  }
   if (mode == "open" && argc > 2) {
     QApplication application(argc, argv);
     return OpenAndKonvert(QString::fromLocal8Bit(argv[2]));
@@ -223,6 +299,7 @@ int main(int argc, char* argv[]) {
   }
   std::fprintf(stderr,
                "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n"
+               "       form1_perftest idle\n"
                "       form1_perftest open FILE\n"
                "       form1_perftest unbreakable BYTES...\n"
                "       form1_perftest storm PAIRS...\n");

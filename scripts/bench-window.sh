@@ -7,10 +7,14 @@
 #   400 KB, 1 MB and 20 MB: each step's time ratio against its size ratio
 #   shows whether the time grows linearly (goal for 1 MB: paste under 1 s,
 #   Konvert under 2 s);
+# - the share of a core the idle window uses over five seconds with a 1 MB
+#   paragraph in the input area, prose and "wort," repeated (goal: under 1 %),
+#   and the time of one key typed into it until it is painted (goal: under
+#   16 ms);
 # - opening a 10 MB German text file (Text öffnen) until the window is idle,
 #   and Konvert on it;
 # - start-up to the first painted window, as the whole process and from
-#   main(), against a bare Qt window of the same size (goal: at most 1.2
+#   main(), against a bare Qt window of the same size (goal: at most 1.15
 #   times), and against a bare window with one line of text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +42,7 @@ measure() {
     if (NR % 2 == 0) printf "  pairs x2: konvert x%.2f\n", $3 / last
     last = $3
   }'
+  $bench idle
   times=$(mktemp -d)
   build/bin/make-german-text 10 >"$times/german.txt"
   echo "10 MB file: $($bench open "$times/german.txt")"

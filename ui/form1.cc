@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
@@ -163,7 +164,6 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png")));
   setAcceptDrops(true);
 
   CreateControls();
@@ -415,6 +415,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
+  if (!iconSet) {
+    // Reading the icon makes Qt load its image plugins to identify the file;
+    // the window manager shows it as well a moment after the first paint.
+    iconSet = true;
+    QTimer::singleShot(0, this,
+                       [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png"))); });
+  }
   QPainter painter(this);
   painter.fillRect(rect(), Navy);
   const QWidget* focused = QApplication::focusWidget();

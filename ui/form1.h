@@ -111,6 +111,7 @@ class TForm1 : public QWidget {
   // printer and paper the user chose.
   std::unique_ptr<QPrinter> printer;
   bool firstShow = true;
+  bool iconSet = false;  // the window's icon waits for the first paint
 };
 
 }  // namespace zarnovel

@@ -923,6 +923,66 @@ class Form1Test : public QObject {
     }
   }
 
+  // Keys typed into a long paragraph change it by exactly what they type,
+  // through the blinking cursor and leaving the paragraph too, and the
+  // wrapping follows the runs
+  // without break opportunities once typing pauses: a blank that splits a
+  // long run lets the prose wrap at words again, letters that lengthen a run
+  // past the limit make the paragraph wrap anywhere.
+  void typingIntoALongParagraph_data() {
+    QTest::addColumn<int>("runWords");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wrapsAtWordsAfter");
+    QTest::newRow("a blank splits a long run") << 180 << " " << true;
+    QTest::newRow("letters lengthen a run") << 98 << "abcdefghijklmnopqrst" << false;
+  }
+  void typingIntoALongParagraph() {
+    QFETCH(int, runWords);
+    QFETCH(QString, typed);
+    QFETCH(bool, wrapsAtWordsAfter);
+    const QString prose = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(800);
+    const QString run = QStringLiteral("wort,").repeated(runWords);
+    const QString paragraph = prose + run + QStringLiteral(" Ende.");
+    // The prose's rows before the run, each ending at a blank or not.
+    const auto prose_wraps_at_words = [&] {
+      int shown = 0;
+      for (const QString& row : Rows(InputArea(), 0)) {
+        shown += row.size();
+        if (shown >= prose.size()) return true;
+        if (!row.endsWith(u' ')) return false;
+      }
+      return true;
+    };
+    const QString next = QStringLiteral("\nZweite Zeile.");
+    QGuiApplication::clipboard()->setText(paragraph + next);
+    ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    QCOMPARE(prose_wraps_at_words(), !wrapsAtWordsAfter);
+
+    ClickInto(InputArea());
+    const int middle = prose.size() + run.size() / 2;
+    QTextCursor cursor = InputArea().textCursor();
+    cursor.setPosition(middle);
+    InputArea().setTextCursor(cursor);
+    QTest::keyClicks(&InputArea(), typed + "x");
+    QTest::keyClick(&InputArea(), Qt::Key_Backspace);
+    QTest::keyClick(&InputArea(), Qt::Key_Left);
+    QCOMPARE(InputArea().textCursor().position(), middle + typed.size() - 1);
+    QString expected = paragraph;
+    expected.insert(middle, typed);
+    QCOMPARE(WholeText(InputArea()), expected + next);
+
+    QTRY_COMPARE_WITH_TIMEOUT(prose_wraps_at_words(), wrapsAtWordsAfter, 3000);
+    QTest::qWait(1200);  // the cursor blinks
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+    QTest::keyClick(&InputArea(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(600);
+    QCOMPARE(InputArea().textCursor().blockNumber(), 1);
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+    QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
+  }
+
   void commandsShowTheirKeys_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("toolTip");
@@ -1469,6 +1529,16 @@ class Form1Test : public QObject {
     StartWindow();
     QCOMPARE(form->size(), QSize(901, 692));
     QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+  }
+
+  // The window carries the program's icon once it is painted.
+  void theWindowShowsTheProgramsIcon() {
+    const QImage icon(QStringLiteral(":/icons/zarnovel.png"));
+    QVERIFY(!icon.isNull());
+    QTRY_VERIFY(!form->windowIcon().isNull());
+    QCOMPARE(
+        form->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+        icon.convertToFormat(QImage::Format_ARGB32));
   }
 
   // Larger, the two frames take the room, half of the height each; the bar's

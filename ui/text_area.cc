@@ -8,7 +8,9 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "ui/look.h"
 
@@ -35,6 +37,13 @@ bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
   return false;
 }
 
+// Qt drops a paragraph's glyphs and character attributes once it has drawn
+// it, and builds them anew, for the whole paragraph, whenever it needs the
+// place of a character: on every blink of the cursor. The paragraph that
+// holds the cursor keeps them if it is longer than this, which costs about
+// 35 bytes a character.
+constexpr int LongestParagraphLaidOutAnew = 10000;
+
 // Each paragraph keeps in its user state whether it holds such a run, so that
 // an edit scans only the paragraphs it touched.
 enum ParagraphState { kShortRunsOnly = 0, kLongRun = 1 };
@@ -58,6 +67,11 @@ bool AnyMarkedLongRun(const QTextDocument& document) {
   }
   return false;
 }
+
+// An edit of at most this many characters within one paragraph is a typed
+// key (or a short paste); it adds at most this much to a run.
+constexpr int TypedCharacters = 32;
+constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
 
@@ -83,6 +97,8 @@ TextArea::TextArea(QWidget* parent, const QString& name, const QString& accessib
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   WrapAnywhereWhileRunsAreLong();
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this,
+          &TextArea::KeepLayoutOfCursorParagraph);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
@@ -103,20 +119,55 @@ void TextArea::ReplaceText(const QString& text) {
 }
 
 // The document announces an edit before it lays the text out, so the wrap
-// mode is right before any row is made.
+// mode is right before any row is made. A few typed characters cannot make a
+// run long enough to be slow to wrap at words, so a key leaves the scan of its
+// paragraph, which costs as much as the paragraph is long, until typing has
+// paused a moment.
 void TextArea::WrapAnywhereWhileRunsAreLong() {
-  connect(document(), &QTextDocument::contentsChange, this,
-          [this](int from, int /*removed*/, int added) {
-            const QTextDocument& text = *document();
-            const bool wraps_anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
-            const bool long_run =
-                MarkLongRuns(text.findBlock(from), text.findBlock(from + added)) ||
-                (wraps_anywhere && AnyMarkedLongRun(text));
-            if (long_run != wraps_anywhere) {
-              setWordWrapMode(long_run ? QTextOption::WrapAnywhere
-                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
-            }
-          });
+  rescan_.setSingleShot(true);
+  rescan_.setInterval(RescanDelayMs);
+  connect(&rescan_, &QTimer::timeout, this, [this] {
+    bool long_run = false;
+    for (const QTextCursor& edited : std::exchange(edited_, {})) {
+      long_run = MarkLongRuns(edited.block(), edited.block()) || long_run;
+    }
+    SuitWrapModeToRuns(long_run);
+  });
+  connect(
+      document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        const QTextBlock first = document()->findBlock(from);
+        const QTextBlock last = document()->findBlock(from + added);
+        if (first == last && removed <= TypedCharacters && added <= TypedCharacters &&
+            first.length() > LongestRunWrappedAtWords) {
+          if (std::none_of(edited_.begin(), edited_.end(),
+                           [&](const QTextCursor& edited) { return edited.block() == first; })) {
+            edited_.append(QTextCursor(first));
+          }
+          if (!rescan_.isActive()) rescan_.start();  // not restarted: typing never ends
+          return;
+        }
+        SuitWrapModeToRuns(MarkLongRuns(first, last));
+      });
+}
+
+void TextArea::SuitWrapModeToRuns(bool edit_holds_long_run) {
+  const bool wraps_anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+  const bool long_run = edit_holds_long_run || (wraps_anywhere && AnyMarkedLongRun(*document()));
+  if (long_run != wraps_anywhere) {
+    setWordWrapMode(long_run ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+}
+
+void TextArea::KeepLayoutOfCursorParagraph() {
+  const QTextBlock here = textCursor().block();
+  const QTextBlock before = kept_.block();
+  if (before.isValid() && before != here && before.layout()->cacheEnabled()) {
+    before.layout()->setCacheEnabled(false);
+    document()->markContentsDirty(before.position(), before.length());  // frees what it kept
+  }
+  here.layout()->setCacheEnabled(here.length() > LongestParagraphLaidOutAnew);
+  kept_ = QTextCursor(here);
 }
 
 // Copies (Ctrl+C, the context menu, dragging) carry plain text only, exactly

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
+#include <QTimer>
 
 class QAction;
 class QMimeData;
@@ -56,8 +58,17 @@ class TextArea : public QPlainTextEdit {
 
  private:
   void WrapAnywhereWhileRunsAreLong();
+  // Wraps anywhere if `edit_holds_long_run` or another paragraph still holds
+  // a long run, otherwise at words.
+  void SuitWrapModeToRuns(bool edit_holds_long_run);
+  // Lets the paragraph that holds the cursor, if long, keep its layout, and
+  // the one it left drop it.
+  void KeepLayoutOfCursorParagraph();
 
   QList<QAction*> menu_actions_;
+  QList<QTextCursor> edited_;  // in the paragraphs typed into but not scanned
+  QTimer rescan_;
+  QTextCursor kept_;     // in the paragraph whose layout may be kept
   int wheel_angle_ = 0;  // left over from wheels that turn in fractions of a notch
 };
 

@@ -208,6 +208,7 @@ void TForm1::CreateControls() {
   konvertButton->setObjectName(QStringLiteral("konvertButton"));
   konvertButton->setFont(SansFont(16, true));
   konvertButton->setAutoDefault(false);
+  konvertButton->setAccessibleName(QStringLiteral("Konvert"));  // not its V-framed caption
   konvertButton->installEventFilter(this);
   connect(konvertButton, &QPushButton::clicked, this, &TForm1::Konvert);
 

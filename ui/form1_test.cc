@@ -681,6 +681,9 @@ class Form1Test : public QObject {
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(&InputArea())->text(QAccessible::Name),
              QStringLiteral("Texteingabe"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->findChild<QWidget*>("konvertButton"))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Konvert"));
   }
 
   void konvertSendsEveryParagraphAsOneLineAndReportsTheCounts() {

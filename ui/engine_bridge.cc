@@ -53,8 +53,7 @@ std::vector<std::u32string> Paragraphs(const QTextDocument& document) {
 
 }  // namespace
 
-WindowConversion ConvertDocument(const QTextDocument& document,
-                                 const ConversionOptions& options) {
+WindowConversion ConvertDocument(const QTextDocument& document, const ConversionOptions& options) {
   const ConversionResult result = RunConversion(Paragraphs(document), options);
   WindowConversion conversion{LinesAsUtf16(result.lines), result.WordCount, {}};
   if (result.WordCount > 0) {

@@ -24,8 +24,7 @@ struct WindowConversion {
 // text. An empty last paragraph after the final line break is not a line, so
 // an empty document has none. Each line goes to the engine in NFC, through
 // the text unit that the filter uses too.
-WindowConversion ConvertDocument(const QTextDocument& document,
-                                 const ConversionOptions& options);
+WindowConversion ConvertDocument(const QTextDocument& document, const ConversionOptions& options);
 
 }  // namespace zarnovel
 

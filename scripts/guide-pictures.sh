@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the pictures of the teachers' guide (docs/anleitung.md) from the real
 # window under Xvfb, with a settings folder of its own: the window after
-# opening examples/photosynthese.txt and one Konvert, the worksheet's
-# dialog, and the first page and the solution page of the PDF it writes.
+# opening examples/photosynthese.txt and one Konvert, its context menu, the
+# worksheet's dialog, and the first page and the solution page of the PDF it
+# writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,6 +63,14 @@ capture() {
   press ctrl+Return
   import -window "$window" docs/anleitung-fenster.png
 
+  # The context menu of the input area, over the window; a menu is a window
+  # of its own, so the picture is cut from the screen.
+  xdotool mousemove --window "$window" 400 240 click 3
+  sleep 0.8
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/anleitung-menue.png
+  press Escape
+
   press ctrl+shift+p
   local sheet_dialog
   sheet_dialog=$(wait_for_window 'Arbeitsblatt als PDF')
@@ -92,4 +101,4 @@ if [ "${1:-}" = --capture ]; then
 fi
 scripts/setup.sh default xdotool imagemagick >&2
 scripts/in-xvfb.sh scripts/guide-pictures.sh --capture
-echo "docs/anleitung-fenster.png, docs/anleitung-dialog.png and docs/anleitung-blatt.png written" >&2
+echo "docs/anleitung-fenster.png, -menue.png, -dialog.png and -blatt.png written" >&2

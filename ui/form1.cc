@@ -612,7 +612,7 @@ void TForm1::SaveOutput(const QString& path) {
 // there is nothing to do ("speichern").
 bool TForm1::SaysOutputIsEmpty(const QString& title, const QString& nothing_to) {
   if (!outputArea->document()->isEmpty()) return false;
-  ShowMessage(title, QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu %1.").arg(nothing_to));
+  ShowMessage(title, QStringLiteral("Die Ausgabe ist leer: Es gibt nichts zu %1.").arg(nothing_to));
   return true;
 }
 

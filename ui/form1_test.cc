@@ -1349,7 +1349,7 @@ class Form1Test : public QObject {
   void savingAnEmptyOutputSaysThereIsNothing() {
     QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
     QVERIFY(WaitForDialog<QMessageBox>("message"));
-    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu speichern."));
+    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: Es gibt nichts zu speichern."));
     QVERIFY(!form->findChild<QFileDialog*>());
   }
 
@@ -1411,7 +1411,7 @@ class Form1Test : public QObject {
     QVERIFY(QDir::setCurrent(folder.path()));
     QVERIFY(zarnovel::SendKeysThroughX(form->winId(), keys));
     QVERIFY(WaitForDialog<QMessageBox>("message"));
-    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: es gibt nichts zu drucken."));
+    QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: Es gibt nichts zu drucken."));
     QVERIFY(!form->findChild<QDialog*>(QStringLiteral("worksheetDialog")));
     QVERIFY(!form->findChild<QFileDialog*>());
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());

@@ -159,8 +159,9 @@ TEST(OutOfMemoryTest, ThePoolKeepsTheUnitsAfterOneWithoutMemory) {
     std::string out, converted;
     for (std::size_t u = from; u < units.size(); ++u) {
       ConversionRun run(ConversionOptions{}, kSeed, units[u].first_line);
-      for (std::size_t i = 0; i < units[u].size(); ++i) {
-        run.ConvertLineUtf8(units[u].Line(i), converted);
+      UnitLines lines(units[u]);
+      for (UnitLine line; lines.Next(line);) {
+        run.ConvertLineUtf8(line.text, converted);
         out += converted + "\n";
       }
     }

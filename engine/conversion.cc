@@ -77,6 +77,7 @@ std::uint32_t BitsOf(ByteVector v) {
 #else
   // Each byte keeps the one bit of its position, and the multiplication
   // adds the eight into the top byte.
+  static_assert(std::endian::native == std::endian::little);
   std::uint32_t bits = 0;
   for (std::size_t half = 0; half < 2; ++half) {
     std::uint64_t word;

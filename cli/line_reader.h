@@ -18,8 +18,7 @@ std::string_view EndingBytes(LineEnding ending);
 // Cuts the first line off `text`, which holds whole lines as read with
 // their line breaks (the last line may lack one): sets `line` and `ending`
 // and returns the bytes they take. `with_cr` says whether `text` may hold a
-// CR at all. REQUIRES: `text` is not empty; a CR at its end is a line's
-// whole ending.
+// CR at all. REQUIRES: a CR at the end of `text` is a line's whole ending.
 std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
                     LineEnding& ending);
 

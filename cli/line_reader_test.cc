@@ -18,8 +18,9 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
+// A file of its own per process: the tests may run side by side.
 int OpenFileOf(const std::string& data) {
-  const std::string path = ::testing::TempDir() + "line_reader_input";
+  const std::string path = ::testing::TempDir() + "line_reader_input." + std::to_string(::getpid());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(data.data(), 1, data.size(), f);
   std::fclose(f);

@@ -116,7 +116,7 @@ class Filter {
   // paragraph to a line) are shared out too. A line that would make it
   // larger than kUnitBytes is converted here, with the lines collected
   // before it, up to the next place where the run reseeds.
-  static constexpr std::uint64_t kUnitLines = 4 * ConversionRun::kLinesPerSeed;
+  static constexpr std::uint64_t kUnitLines = 16 * ConversionRun::kLinesPerSeed;
   static constexpr std::size_t kUnitHandOverBytes = std::size_t{1} << 18;
   static constexpr std::size_t kUnitBytes = std::size_t{1} << 20;
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -43,18 +42,28 @@ std::size_t LastLf(std::string_view text) {
 }
 
 // The number of LF bytes in `text`: each word of eight bytes has its LF
-// bytes turned into zero bytes, and those are marked by their high bit
-// exactly (no carry crosses a byte) and counted.
+// bytes turned into zero bytes, which are marked by a 1 in their byte
+// exactly (no carry crosses a byte); the marks are added up byte by byte,
+// for up to 255 words, and then across the bytes.
 std::uint64_t CountLf(std::string_view text) {
   constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0A;
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
+  constexpr std::size_t kWordsPerSum = 255;
   std::uint64_t count = 0;
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    word ^= kLf;
-    count += static_cast<std::uint64_t>(std::popcount(~(((word & kLow7) + kLow7) | word | kLow7)));
+  while (at + 8 <= text.size()) {
+    const std::size_t words = std::min((text.size() - at) / 8, kWordsPerSum);
+    std::uint64_t sums = 0;  // eight counts, one a byte
+    for (const std::size_t end = at + 8 * words; at < end; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      word ^= kLf;
+      sums += ~(((word & kLow7) + kLow7) | word | kLow7) >> 7;
+    }
+    // Four counts of 16 bits, then their sum in the top 16.
+    const std::uint64_t pairs = (sums & kEvenBytes) + ((sums >> 8) & kEvenBytes);
+    count += (pairs * 0x0001000100010001) >> 48;
   }
   for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
   return count;

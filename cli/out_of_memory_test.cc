@@ -97,7 +97,7 @@ Result Filter(const std::string& file, unsigned workers, long n = -1, long* allo
 std::string Text() {
   const std::vector<std::string> words = {"Das", "Gehirn", "liest", "anders,", "Zeitung.", "1234"};
   std::string text;
-  for (std::size_t line = 0; line < 5 * 4 * ConversionRun::kLinesPerSeed; ++line) {
+  for (std::size_t line = 0; line < 5 * 16 * ConversionRun::kLinesPerSeed; ++line) {
     for (std::size_t w = 0; w < line % 5; ++w) text += words[(line + w) % words.size()] + " ";
     text += "\n";
   }

@@ -4,13 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <numeric>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
@@ -51,77 +45,34 @@ Latin1Letters MakeLatin1Letters(Mode mode) {
 const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(Mode::kWithExceptions);
 const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(Mode::kWithoutExceptions);
 
-// What the bytes of a token are, one bit each, so that the pass that finds
-// the end of a token also tells whether it is ASCII, made of letters alone,
-// or to be trimmed.
+// What a byte of UTF-8 is, one bit each, so that the pass that finds the end
+// of a token also tells whether it is ASCII, made of letters alone, or to be
+// trimmed. The space, which ends a token, has a value of its own.
 enum ByteKind : std::uint8_t {
   kLetterByte = 1,
   kOtherAsciiByte = 2,
   kBlankByte = 4,  // U+0000 to U+001F, trimmed at the ends of a token
   kNonAsciiByte = 8,
   kWideLeadByte = 16,  // begins a character from U+0100 on
+  kSpaceByte = 32,
 };
+using ByteKinds = std::array<std::uint8_t, 0x100>;
 
-// Tokens are found 16 bytes at a time, with what their bytes are: where
-// the next space is, and which of the kinds above occur before it, computed
-// from the bytes themselves (the letters of ASCII are A to Z and a to z, and
-// without exceptions 0 to 9, as the Latin-1 table has them), so that a
-// token needs neither a branch nor a table lookup per byte.
-constexpr std::size_t kScanWidth = 16;
-using ByteVector = std::uint8_t __attribute__((vector_size(kScanWidth)));
-
-// One bit per byte of `v`, whose bytes are each 0 or 0xFF; byte 0 is bit 0.
-std::uint32_t BitsOf(ByteVector v) {
-#if defined(__SSE2__)
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
-#else
-  // Each byte keeps the one bit of its position, and the multiplication
-  // adds the eight into the top byte.
-  static_assert(std::endian::native == std::endian::little);
-  std::uint32_t bits = 0;
-  for (std::size_t half = 0; half < 2; ++half) {
-    std::uint64_t word;
-    std::memcpy(&word, reinterpret_cast<const char*>(&v) + 8 * half, 8);
-    bits |= static_cast<std::uint32_t>(((word & 0x8040201008040201) * 0x0101010101010101) >> 56)
-            << (8 * half);
+ByteKinds MakeByteKinds(const Latin1Letters& letters) {
+  ByteKinds kinds{};
+  for (std::size_t b = 0; b < kinds.size(); ++b) {
+    kinds[b] = b >= 0xC4    ? kNonAsciiByte | kWideLeadByte
+               : b >= 0x80  ? kNonAsciiByte
+               : b == ' '   ? kSpaceByte
+               : b < ' '    ? kBlankByte | kOtherAsciiByte
+               : letters[b] ? kLetterByte
+                            : kOtherAsciiByte;
   }
-  return bits;
-#endif
+  return kinds;
 }
 
-struct ScannedToken {
-  std::size_t end;     // the first space from the token's start on
-  std::uint8_t kinds;  // the ByteKinds of its bytes, or'ed
-};
-
-// REQUIRES: a space at or after `at` in `text`, and kScanWidth - 1 readable
-// bytes after it.
-ScannedToken ScanToken(const char* text, std::size_t at, Mode mode) {
-  std::uint32_t others = 0, non_ascii = 0, wide = 0, blanks = 0;
-  for (;; at += kScanWidth) {
-    ByteVector bytes;
-    std::memcpy(&bytes, text + at, kScanWidth);
-    ByteVector letter = static_cast<ByteVector>((bytes | 0x20) - 'a') < 26;
-    if (mode == Mode::kWithoutExceptions) letter |= static_cast<ByteVector>(bytes - '0') < 10;
-    const std::uint32_t spaces = BitsOf(static_cast<ByteVector>(bytes == ' '));
-    // The bytes before the first space in these, or all of them.
-    const std::uint32_t token =
-        spaces != 0 ? (std::uint32_t{1} << std::countr_zero(spaces)) - 1 : 0xFFFF;
-    others |= ~BitsOf(letter) & token;
-    non_ascii |= BitsOf(static_cast<ByteVector>(bytes >= 0x80)) & token;
-    wide |= BitsOf(static_cast<ByteVector>(bytes >= 0xC4)) & token;
-    blanks |= BitsOf(static_cast<ByteVector>(bytes < ' ')) & token;
-    if (spaces != 0) {
-      const std::uint8_t kinds =
-          others == 0
-              ? std::uint8_t{kLetterByte}
-              : static_cast<std::uint8_t>(kOtherAsciiByte | (non_ascii != 0 ? kNonAsciiByte : 0) |
-                                          (wide != 0 ? kWideLeadByte : 0) |
-                                          (blanks != 0 ? kBlankByte : 0));
-      return {at + static_cast<std::size_t>(std::countr_zero(spaces)), kinds};
-    }
-  }
-}
+const ByteKinds kByteKindsWithExceptions = MakeByteKinds(kLatin1LettersWithExceptions);
+const ByteKinds kByteKindsWithoutExceptions = MakeByteKinds(kLatin1LettersWithoutExceptions);
 
 bool IsCombining(char32_t c) { return c >= kLatin1 && KindFromIcu(c) == Kind::kCombining; }
 constexpr bool IsCombining(char) { return false; }  // no mark lies below U+0100
@@ -219,7 +170,11 @@ class Scrambler {
       : rules_(rules),
         latin1_letters_(rules.mode == Mode::kWithExceptions ? kLatin1LettersWithExceptions
                                                             : kLatin1LettersWithoutExceptions),
+        byte_kinds_(rules.mode == Mode::kWithExceptions ? kByteKindsWithExceptions
+                                                        : kByteKindsWithoutExceptions),
         random_(random) {}
+
+  const ByteKinds& byte_kinds() const { return byte_kinds_; }
 
   bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
@@ -348,6 +303,7 @@ class Scrambler {
 
   const Rules& rules_;
   const Latin1Letters& latin1_letters_;
+  const ByteKinds& byte_kinds_;
   RandomSource& random_;
   Choice choice_ = Choice::kUndecided;
   std::vector<std::size_t> starts_;  // of each unit of a part with marks
@@ -448,14 +404,14 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   const std::string_view text = TrimBlanks(line);
   // The tokens joined by single spaces never take more room than the
   // trimmed line, and in most lines each stands where it stood: the line is
-  // copied at once, with spaces after it that end the last token and let
-  // it be scanned many bytes at a time, and a token is moved only when
-  // blanks before it go. Tokens are found in the copy, which is rewritten
-  // only behind the token being read.
-  output.reserve(text.size() + kScanWidth);  // exactly: more would double a huge line
+  // copied at once, with a space after it that ends the last token, and a
+  // token is moved only when blanks before it go. Tokens are found in the
+  // copy, which is rewritten only behind the token being read.
+  output.reserve(text.size() + 1);  // exactly: the space would double a huge line
   output.assign(text);
-  output.append(kScanWidth, ' ');
+  output += ' ';
   Scrambler scrambler(state.rules, state.random);
+  const ByteKinds& byte_kinds = scrambler.byte_kinds();
   const char* const copy = output.data();
   std::size_t put = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -464,9 +420,10 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
       continue;
     }
     const std::size_t begin = at;
-    const ScannedToken scanned = ScanToken(copy, at, state.rules.mode);
-    at = scanned.end;
-    const std::uint8_t kinds = scanned.kinds;
+    std::uint8_t kinds = 0;
+    for (std::uint8_t kind; (kind = byte_kinds[CodePoint(copy[at])]) != kSpaceByte; ++at) {
+      kinds |= kind;
+    }
     std::string_view token = text.substr(begin, at - begin);
     if ((kinds & kBlankByte) != 0) token = TrimBlanks(token);
 

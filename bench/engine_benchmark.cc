@@ -1,11 +1,14 @@
-// The engine's hot paths, on German prose and on Debian's German word list.
+// The engine's hot paths, on German prose, on short lines of German dialogue
+// and on Debian's German word list.
 // Throughput is reported per byte of UTF-8 and per word.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,20 +47,30 @@ struct Corpus {
   std::size_t bytes = 0;
 };
 
-// 8 MB of prose, as the lines that the filter hands the engine.
-const Corpus& Prose() {
-  static const Corpus corpus = [] {
-    Corpus c;
-    const std::string text = GermanProse(Words(), 8 << 20);
-    c.bytes = text.size();
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      c.utf8_lines.push_back(text.substr(start, end - start));
-      c.lines.push_back(Decode(c.utf8_lines.back()));
-    }
-    return c;
-  }();
-  return corpus;
+// 8 MB of text as the lines that the filter hands the engine.
+Corpus MakeCorpus(const std::string& text) {
+  Corpus c;
+  c.bytes = text.size();
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    c.utf8_lines.push_back(text.substr(start, end - start));
+    c.lines.push_back(Decode(c.utf8_lines.back()));
+  }
+  return c;
+}
+
+constexpr std::size_t kCorpusBytes = 8 << 20;
+
+// The text of a benchmark whose argument `arg` is 0 for prose, 1 for short
+// lines of dialogue.
+const Corpus& TextOf(const benchmark::State& state, int arg = 1) {
+  static const Corpus prose = MakeCorpus(GermanProse(Words(), kCorpusBytes));
+  static const Corpus dialogue = MakeCorpus(GermanDialogue(Words(), kCorpusBytes));
+  return state.range(arg) != 0 ? dialogue : prose;
+}
+
+const char* TextLabel(const benchmark::State& state, int arg = 1) {
+  return state.range(arg) != 0 ? "dialogue" : "prose";
 }
 
 const std::vector<std::u32string>& DecodedWords() {
@@ -78,33 +91,37 @@ ConversionOptions OptionsOf(const benchmark::State& state) {
   return options;
 }
 
-const char* ModeLabel(const ConversionOptions& options) {
-  return options.mode == ConversionOptions::Mode::kWithExceptions ? "mit Ausnahmen"
-                                                                  : "ohne Ausnahmen";
+std::string Label(const benchmark::State& state, const ConversionOptions& options) {
+  return std::string(TextLabel(state)) + (options.mode == ConversionOptions::Mode::kWithExceptions
+                                              ? ", mit Ausnahmen"
+                                              : ", ohne Ausnahmen");
 }
 
 void BM_RunConversion(benchmark::State& state) {
-  const Corpus& prose = Prose();
+  const Corpus& text = TextOf(state);
   const ConversionOptions options = OptionsOf(state);
   std::uint64_t words = 0;
   for (auto _ : state) {
-    const ConversionResult result = RunConversion(prose.lines, options, 1);
+    const ConversionResult result = RunConversion(text.lines, options, 1);
     words += result.WordCount;
     benchmark::DoNotOptimize(result.lines.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes));
   state.counters["words"] =
       benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
-  state.SetLabel(ModeLabel(options));
+  state.SetLabel(Label(state, options));
 }
-BENCHMARK(BM_RunConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunConversion)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"exceptions", "dialogue"})
+    ->Unit(benchmark::kMillisecond);
 
-// The same prose line by line from UTF-8 to UTF-8, as a filter converts it:
+// The same text line by line from UTF-8 to UTF-8, as a filter converts it:
 // through code points (decoded and normalised, converted, encoded), or on
 // the bytes directly.
 template <bool kOnBytes>
 void BM_ConvertLines(benchmark::State& state) {
-  const Corpus& prose = Prose();
+  const Corpus& text = TextOf(state);
   const ConversionOptions options = OptionsOf(state);
   std::uint64_t words = 0;
   std::u32string decoded;
@@ -112,7 +129,7 @@ void BM_ConvertLines(benchmark::State& state) {
   std::string output;
   for (auto _ : state) {
     ConversionRun run(options, 1);
-    for (const std::string& line : prose.utf8_lines) {
+    for (const std::string& line : text.utf8_lines) {
       if constexpr (kOnBytes) {
         run.ConvertLineUtf8(line, output);
       } else {
@@ -125,21 +142,66 @@ void BM_ConvertLines(benchmark::State& state) {
     }
     words += run.WordCount();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * prose.bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes));
   state.counters["words"] =
       benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
-  state.SetLabel(ModeLabel(options));
+  state.SetLabel(Label(state, options));
 }
 BENCHMARK(BM_ConvertLines<false>)
     ->Name("BM_ConvertLineThroughCodePoints")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"exceptions", "dialogue"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLines<true>)
     ->Name("BM_ConvertLineUtf8")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"exceptions", "dialogue"})
     ->Unit(benchmark::kMillisecond);
+
+// The baselines of the same text in the same run: counting its words as
+// `wc -w` does, and the naive scrambler's loop (bench/naive_scramble.cc),
+// line by line as the engine gets them.
+void BM_CountWords(benchmark::State& state) {
+  const Corpus& text = TextOf(state, 0);
+  std::uint64_t words = 0;
+  for (auto _ : state) {
+    for (const std::string& line : text.utf8_lines) {
+      bool in_word = false;
+      for (const char c : line) {
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        words += !space && !in_word ? 1 : 0;
+        in_word = !space;
+      }
+    }
+  }
+  benchmark::DoNotOptimize(words);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes));
+  state.SetLabel(TextLabel(state, 0));
+}
+BENCHMARK(BM_CountWords)->Arg(0)->Arg(1)->ArgName("dialogue")->Unit(benchmark::kMillisecond);
+
+void BM_NaiveScramble(benchmark::State& state) {
+  const Corpus& text = TextOf(state, 0);
+  std::mt19937_64 random(1);
+  std::string output;
+  for (auto _ : state) {
+    for (const std::string& line : text.utf8_lines) {
+      output = line;
+      for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = std::min(output.find(' ', at), output.size());
+        if (end - at > 3) {
+          std::shuffle(output.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                       output.begin() + static_cast<std::ptrdiff_t>(end - 1), random);
+        }
+        at = end + 1;
+      }
+      benchmark::DoNotOptimize(output.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes));
+  state.SetLabel(TextLabel(state, 0));
+}
+BENCHMARK(BM_NaiveScramble)->Arg(0)->Arg(1)->ArgName("dialogue")->Unit(benchmark::kMillisecond);
 
 void BM_ShuffleInner(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));

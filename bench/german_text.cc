@@ -59,6 +59,46 @@ std::string Sentence(const std::vector<std::string>& words, Dice& dice) {
   return sentence;
 }
 
+// A number as dialogue has them: a year, a time, a price, a percentage, a
+// count.
+std::string Number(Dice& dice) {
+  const auto two_digits = [&](std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return digits.size() == 1 ? "0" + digits : digits;
+  };
+  switch (dice.Below(5)) {
+    case 0:
+      return std::to_string(1900 + dice.Below(130));
+    case 1:
+      return std::to_string(dice.Below(24)) + ":" + two_digits(dice.Below(60)) + " Uhr";
+    case 2:
+      return std::to_string(1 + dice.Below(200)) + "," + two_digits(dice.Below(100)) + " €";
+    case 3:
+      return std::to_string(dice.Below(101)) + " %";
+    default:
+      return std::to_string(2 + dice.Below(50));
+  }
+}
+
+// A few words, without a full stop: what a speaker says.
+std::string Utterance(const std::vector<std::string>& words, Dice& dice) {
+  const std::size_t length = 1 + dice.Below(6);
+  std::string utterance;
+  for (std::size_t i = 0; i < length; ++i) {
+    std::string word = dice.Chance(8) ? Number(dice) : Word(words, dice);
+    if (i == 0) Capitalise(word);
+    if (!utterance.empty()) utterance += ' ';
+    utterance += word;
+    if (i + 1 < length && dice.Chance(10)) utterance += ',';
+  }
+  return utterance;
+}
+
+constexpr std::array<std::string_view, 8> Speakers = {
+    "sagte sie",         "sagte er",     "fragte Anna",    "rief Paul",
+    "meinte die Mutter", "flüsterte er", "antwortete sie", "sagte Herr Müller"};
+constexpr std::array<std::string_view, 4> Names = {"Anna", "Paul", "Die Mutter", "Herr Müller"};
+
 }  // namespace
 
 std::optional<std::vector<std::string>> LoadWordList(const std::string& path) {
@@ -101,6 +141,41 @@ std::string GermanProse(const std::vector<std::string>& words, std::size_t bytes
     }
     text += "\n\n";
     line_length = 0;
+  }
+  return text;
+}
+
+std::string GermanDialogue(const std::vector<std::string>& words, std::size_t bytes,
+                           std::uint64_t seed) {
+  Dice dice(seed);
+  std::string text;
+  text.reserve(bytes + 256);
+  while (text.size() < bytes) {
+    const std::string said = Utterance(words, dice);
+    const std::size_t end = dice.Below(100);
+    const std::string_view mark = end < 50 ? "," : end < 75 ? "?" : "!";
+    switch (dice.Below(6)) {
+      case 0:
+      case 1:  // „Wir kommen um 8:15 Uhr“, sagte sie.
+        text += "„" + said + (mark == "," ? "“, " : std::string(mark) + "“, ");
+        text += Speakers[dice.Below(Speakers.size())];
+        text += '.';
+        break;
+      case 2:  // „Ja!“
+        text += "„" + said + (mark == "," ? "." : std::string(mark)) + "“";
+        break;
+      case 3:  // – Ja, gleich.
+        text += "– " + said + (mark == "," ? "." : std::string(mark));
+        break;
+      case 4:  // Anna: Ja?
+        text += std::string(Names[dice.Below(Names.size())]) + ": " + said +
+                (mark == "," ? "." : std::string(mark));
+        break;
+      default:  // Er wartete (bis 1987).
+        text += Utterance(words, dice) + " (" + Number(dice) + ").";
+        break;
+    }
+    text += dice.Chance(10) ? "\n\n" : "\n";
   }
   return text;
 }

@@ -24,6 +24,16 @@ std::optional<std::vector<std::string>> LoadWordList(const std::string& path = G
 std::string GermanProse(const std::vector<std::string>& words, std::size_t bytes,
                         std::uint64_t seed = 1);
 
+// German-like dialogue of at least `bytes` bytes of UTF-8, ending with a line
+// break: one short line each (about 40 bytes on average), most of them a
+// speaker's words in German quotation marks („…“) with "sagte sie" and the
+// like, or a dash, some a bare reply; numbers as dates, times, prices and
+// percentages; the words half common short ones, half from `words`. The
+// same words, size and seed always give the same text.
+// REQUIRES: `words` is not empty.
+std::string GermanDialogue(const std::vector<std::string>& words, std::size_t bytes,
+                           std::uint64_t seed = 1);
+
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_BENCH_GERMAN_TEXT_H_

@@ -116,7 +116,7 @@ class Filter {
   // paragraph to a line) are shared out too. A line that would make it
   // larger than kUnitBytes is converted here, with the lines collected
   // before it, up to the next place where the run reseeds.
-  static constexpr std::uint64_t kUnitLines = 4 * ConversionRun::kLinesPerSeed;
+  static constexpr std::uint64_t kUnitLines = 16 * ConversionRun::kLinesPerSeed;
   static constexpr std::size_t kUnitHandOverBytes = std::size_t{1} << 18;
   static constexpr std::size_t kUnitBytes = std::size_t{1} << 20;
 
@@ -131,7 +131,27 @@ class Filter {
     });
     std::string_view line;
     LineEnding ending;
-    for (number = 1; reader.Next(line, ending); ++number) {
+    for (number = 1;; ++number) {
+      // Within a file, whole lines go to the pool as read, up to the next
+      // place where the run reseeds: the workers cut them.
+      if (number > 1 && use_pool_ && !here_) {
+        std::string_view lines;
+        std::uint64_t count;
+        bool with_cr;
+        const std::uint64_t to_seed =
+            ConversionRun::kLinesPerSeed - line_ % ConversionRun::kLinesPerSeed;
+        if (!reader.NextLines(to_seed, kUnitBytes - std::min(unit_.bytes, kUnitBytes), lines, count,
+                              with_cr)) {
+          break;
+        }
+        AddLines(lines, count, with_cr,
+                 {.file = file, .number = number, .offset = reader.line_offset()});
+        number += count - 1;
+        missing_break_ = lines.back() != '\n' && lines.back() != '\r';
+        if (Failed()) return Stop();
+        continue;
+      }
+      if (!reader.Next(line, ending)) break;
       const char* const line_start = line.data();
       // A break that the previous file lacked keeps its last line apart; an
       // LF that came in after the previous line's CR follows that CR.
@@ -233,18 +253,7 @@ class Filter {
       unit_.AddLine(prefix, line, ending, origin);
       added = true;
       ++line_;
-      if (line_ % kUnitLines == 0 ||
-          (line_ % ConversionRun::kLinesPerSeed == 0 && unit_.bytes >= kUnitHandOverBytes)) {
-        if (!StartPool()) {
-          ConvertUnitHere();  // and the rest of the run, here as well
-          return;
-        }
-        pool_->Add(std::move(unit_));
-        unit_ = Unit{};
-        // The pool takes no more once a unit lacked memory: its units are
-        // converted here now, rather than queued without bound.
-        if (pool_->out_of_memory()) DrainPool();
-      }
+      HandOverIfDue();
     } catch (const std::bad_alloc&) {
       // No memory for another unit in flight: this thread converts the lines
       // collected, and the pool goes on with fewer workers.
@@ -252,6 +261,59 @@ class Filter {
       ClosePool();
       if (ConvertUnitHere() && !added) AddLine(prefix, line, ending, origin);
     }
+  }
+
+  // Hands whole lines as read on to the pool, as AddLine() does a line:
+  // `count` of them, up to a place where the run reseeds, the first from
+  // `origin`. REQUIRES: use_pool_ and not here_.
+  void AddLines(std::string_view lines, std::uint64_t count, bool with_cr,
+                const LineOrigin& origin) {
+    adding_ = origin;
+    // Only a single line takes more room than the unit has; it goes as
+    // AddLine() decides.
+    if (unit_.bytes + lines.size() > kUnitBytes) return AddOneByOne(lines, with_cr, origin);
+    bool added = false;
+    try {
+      if (unit_.empty()) unit_.first_line = line_;
+      unit_.AddLines(lines, count, with_cr, origin);
+      added = true;
+      line_ += count;
+      HandOverIfDue();
+    } catch (const std::bad_alloc&) {
+      DrainPool();
+      ClosePool();
+      if (ConvertUnitHere() && !added) AddOneByOne(lines, with_cr, origin);
+    }
+  }
+
+  void AddOneByOne(std::string_view lines, bool with_cr, LineOrigin origin) {
+    while (!lines.empty() && !Failed()) {
+      std::string_view line;
+      LineEnding ending;
+      const std::size_t taken = CutLine(lines, with_cr, line, ending);
+      AddLine(kNoPrefix, line, ending, origin);
+      lines.remove_prefix(taken);
+      ++origin.number;
+      origin.offset += taken;
+    }
+  }
+
+  // Hands the unit to the pool where it ends: after kUnitLines lines, or
+  // where the run reseeds once it holds kUnitHandOverBytes.
+  void HandOverIfDue() {
+    if (line_ % kUnitLines != 0 &&
+        (line_ % ConversionRun::kLinesPerSeed != 0 || unit_.bytes < kUnitHandOverBytes)) {
+      return;
+    }
+    if (!StartPool()) {
+      ConvertUnitHere();  // and the rest of the run, here as well
+      return;
+    }
+    pool_->Add(std::move(unit_));
+    unit_ = Unit{};
+    // The pool takes no more once a unit lacked memory: its units are
+    // converted here now, rather than queued without bound.
+    if (pool_->out_of_memory()) DrainPool();
   }
 
   // Whether the pool runs, started now if need be.
@@ -320,13 +382,12 @@ class Filter {
     try {
       here_.emplace(conversion_, seed_, first_line);
     } catch (const std::bad_alloc&) {
-      ReportOutOfMemory(unit.empty() ? adding_ : unit.origins.front());
+      ReportOutOfMemory(unit.empty() ? adding_ : unit.first_origin());
       return false;
     }
-    for (std::size_t i = 0; i < unit.size(); ++i) {
-      if (!ConvertHere(unit.prefixes[i], unit.Line(i), unit.endings[i], unit.origins[i])) {
-        return false;
-      }
+    UnitLines lines(unit);
+    for (UnitLine line; lines.Next(line);) {
+      if (!ConvertHere(line.prefix, line.text, line.ending, line.origin)) return false;
     }
     return true;
   }

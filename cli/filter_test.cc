@@ -118,12 +118,12 @@ std::vector<std::string> Paragraphs(std::vector<std::string> lines, std::size_t 
   return lines;
 }
 
-// Short lines, in units of 1,024, and lines of about 1 KB, handed out every
+// Short lines, in units of 4,096, and lines of about 1 KB, handed out every
 // 256 or 512 lines; each with one line too long for a unit among them.
 TEST(FilterTest, EveryWorkerCountGivesTheOutputAndCountsOfOneRun) {
   const struct {
     std::size_t times, lines, long_line;
-  } shapes[] = {{1, 5000, 2100}, {24, 1500, 600}};
+  } shapes[] = {{1, 20000, 9000}, {24, 1500, 600}};
   for (const auto& shape : shapes) {
     const std::size_t times = shape.times;
     const std::vector<std::string> first = Paragraphs(Lines(shape.lines, shape.long_line), times);

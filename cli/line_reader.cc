@@ -29,7 +29,62 @@ std::size_t FindLineBreak(std::string_view text, std::size_t from) {
   return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(found - text.data());
 }
 
+// Line breaks are counted in pieces of this size, eight bytes at a time;
+// the piece in which the last line wanted ends is then searched in pieces
+// of kFindPiece, and only the last of these line by line.
+constexpr std::size_t kCountPiece = 1 << 12;
+constexpr std::size_t kFindPiece = 1 << 8;
+
+// Where the last LF of `text` is. REQUIRES: `text` holds one.
+std::size_t LastLf(std::string_view text) {
+  return static_cast<std::size_t>(
+      static_cast<const char*>(::memrchr(text.data(), '\n', text.size())) - text.data());
+}
+
+// The number of LF bytes in `text`: each word of eight bytes has its LF
+// bytes turned into zero bytes, which are marked by a 1 in their byte
+// exactly (no carry crosses a byte); the marks are added up byte by byte,
+// for up to 255 words, and then across the bytes.
+std::uint64_t CountLf(std::string_view text) {
+  constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0A;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
+  constexpr std::size_t kWordsPerSum = 255;
+  std::uint64_t count = 0;
+  std::size_t at = 0;
+  while (at + 8 <= text.size()) {
+    const std::size_t words = std::min((text.size() - at) / 8, kWordsPerSum);
+    std::uint64_t sums = 0;  // eight counts, one a byte
+    for (const std::size_t end = at + 8 * words; at < end; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      word ^= kLf;
+      sums += ~(((word & kLow7) + kLow7) | word | kLow7) >> 7;
+    }
+    // Four counts of 16 bits, then their sum in the top 16.
+    const std::uint64_t pairs = (sums & kEvenBytes) + ((sums >> 8) & kEvenBytes);
+    count += (pairs * 0x0001000100010001) >> 48;
+  }
+  for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
+  return count;
+}
+
 }  // namespace
+
+std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
+                    LineEnding& ending) {
+  const std::size_t at = with_cr ? FindLineBreak(text, 0) : text.find('\n');
+  if (at == std::string_view::npos) {
+    line = text;
+    ending = LineEnding::kNone;
+    return text.size();
+  }
+  ending = text[at] == '\n'                                 ? LineEnding::kLf
+           : (at + 1 < text.size() && text[at + 1] == '\n') ? LineEnding::kCrLf
+                                                            : LineEnding::kCr;
+  line = text.substr(0, at);
+  return at + EndingBytes(ending).size();
+}
 
 std::string_view EndingBytes(LineEnding ending) {
   switch (ending) {
@@ -139,6 +194,79 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
     scanned_ = 0;
     return true;
   }
+}
+
+bool LineReader::NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,
+                           std::uint64_t& count, bool& with_cr) {
+  count = 0;
+  with_cr = false;
+  if (error_ != 0 || stopped_) return false;
+  const std::string_view rest = Buffered().substr(begin_);
+  const std::string_view room = rest.substr(0, max_bytes);
+  std::size_t end = 0;  // after the last line break taken
+  bool full = false;    // a line beyond `room`, or one not complete yet, comes next
+  for (std::size_t at = 0; at < room.size() && count < max_lines && !full;) {
+    const std::string_view piece = room.substr(at, kCountPiece);
+    const bool piece_with_cr = std::memchr(piece.data(), '\r', piece.size()) != nullptr;
+    if (!piece_with_cr) {
+      const std::uint64_t breaks = CountLf(piece);
+      if (count + breaks <= max_lines) {
+        count += breaks;
+        if (breaks > 0) end = at + LastLf(piece) + 1;
+        at += piece.size();
+        continue;
+      }
+      // The last line wanted ends in this piece: on to the smaller piece
+      // where it does.
+      for (std::string_view small; at < room.size(); at += small.size()) {
+        small = room.substr(at, kFindPiece);
+        const std::uint64_t small_breaks = CountLf(small);
+        if (count + small_breaks > max_lines) break;
+        count += small_breaks;
+        if (small_breaks > 0) end = at + LastLf(small) + 1;
+      }
+      if (count == max_lines) break;
+    }
+    // Line by line through this piece: it holds a CR, or the last line wanted.
+    const std::string_view upto = room.substr(0, at + (piece_with_cr ? piece.size() : kFindPiece));
+    std::size_t next = at;
+    while (count < max_lines) {
+      const std::size_t found = FindLineBreak(upto, next);
+      if (found == std::string_view::npos) break;
+      std::size_t after = found + 1;
+      if (rest[found] == '\r') {
+        with_cr = true;
+        // Whether an LF follows is known only when a byte follows.
+        if (found + 1 == rest.size() && !at_end_) {
+          full = true;
+          break;
+        }
+        if (found + 1 < rest.size() && rest[found + 1] == '\n') ++after;
+        if (after > room.size()) {
+          full = true;
+          break;
+        }
+      }
+      ++count;
+      end = next = after;
+    }
+    at = std::max(std::min(upto.size(), room.size()), next);
+  }
+  if (count == 0) {
+    // No whole line within reach: the next one, read as long as it is.
+    LineEnding ending;
+    std::string_view line;
+    if (!Next(line, ending)) return false;
+    lines = std::string_view(line.data(), line.size() + EndingBytes(ending).size());
+    count = 1;
+    with_cr = ending == LineEnding::kCrLf || ending == LineEnding::kCr;
+    return true;
+  }
+  lines = rest.substr(0, end);
+  line_offset_ = discarded_ + begin_;
+  begin_ += end;
+  scanned_ = 0;
+  return true;
 }
 
 }  // namespace zarnovel

@@ -15,6 +15,13 @@ enum class LineEnding { kNone, kLf, kCrLf, kCr };
 
 std::string_view EndingBytes(LineEnding ending);
 
+// Cuts the first line off `text`, which holds whole lines as read with
+// their line breaks (the last line may lack one): sets `line` and `ending`
+// and returns the bytes they take. `with_cr` says whether `text` may hold a
+// CR at all. REQUIRES: a CR at the end of `text` is a line's whole ending.
+std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
+                    LineEnding& ending);
+
 // Reads a file descriptor line by line. A line ends at LF, CRLF or a lone CR;
 // the last line may have no ending. Memory grows with the longest line, not
 // with the size of the input.
@@ -36,8 +43,20 @@ class LineReader {
   // error (then error() is the errno).
   bool Next(std::string_view& line, LineEnding& ending);
 
+  // Reads the whole lines that follow, as read, with their line breaks, into
+  // `lines`, which stays valid until the next call: at most `max_lines`,
+  // and no more than fit into `max_bytes`, but at least one, however long.
+  // Sets `count` to their number and `with_cr` to whether they hold a CR.
+  // Cheaper than Next() for many short lines: their breaks are counted many
+  // bytes at a time. Returns false as Next() does; the last line of the
+  // input may lack its line break. REQUIRES: the input never waits (a
+  // regular file); max_lines >= 1.
+  bool NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,
+                 std::uint64_t& count, bool& with_cr);
+
   int error() const { return error_; }
-  // Byte offset, from the start of the input, of the line last returned.
+  // Byte offset, from the start of the input, of the line (or the first of
+  // the lines) last returned.
   std::uint64_t line_offset() const { return line_offset_; }
 
   // Whether an LF has come in, since the last call, that completes the lone

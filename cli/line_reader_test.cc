@@ -18,12 +18,17 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
-std::vector<Line> ReadAll(const std::string& data) {
-  const std::string path = ::testing::TempDir() + "line_reader_input";
+// A file of its own per process: the tests may run side by side.
+int OpenFileOf(const std::string& data) {
+  const std::string path = ::testing::TempDir() + "line_reader_input." + std::to_string(::getpid());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(data.data(), 1, data.size(), f);
   std::fclose(f);
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  return ::open(path.c_str(), O_RDONLY);
+}
+
+std::vector<Line> ReadAll(const std::string& data) {
+  const int fd = OpenFileOf(data);
   // A regular file is read ahead at full speed: it never makes anyone wait.
   LineReader reader(fd, [] {
     ADD_FAILURE() << "waiting on a regular file";
@@ -62,6 +67,69 @@ TEST(LineReaderTest, SplitsAtLfCrLfAndLoneCrKeepingEachEnding) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadAll(c.input), c.expected)
         << "input of " << c.input.size() << " bytes: " << c.input.substr(0, 20);
+  }
+}
+
+// Lines read many at a time and cut again are exactly the lines Next()
+// returns, each block within its limits.
+TEST(LineReaderTest, NextLinesGivesWholeLinesThatCutAsNextReadsThem) {
+  std::string short_lines;  // across the pieces in which breaks are counted
+  for (int i = 0; i < 3000; ++i) short_lines += std::string(i % 37, 'a') + "\n";
+  std::string crlf_at_edges;  // a CRLF split at every boundary of a count
+  for (int i = 0; i < 40; ++i) crlf_at_edges += std::string(255 + i % 3, 'b') + "\r\n";
+  const std::string inputs[] = {
+      "",
+      "a",
+      "a\n\nb",
+      "ab\r\ncd\ref\n",
+      "a\r\r\n\r",
+      short_lines,
+      short_lines + "\r" + short_lines,
+      crlf_at_edges + short_lines + crlf_at_edges + "z",
+      std::string(65535, 'x') + "\r\ny\n",
+      std::string(300000, 'z') + "\nq\n" + short_lines,
+  };
+  const struct {
+    std::uint64_t max_lines;
+    std::size_t max_bytes;
+  } limits[] = {{1, 1 << 20}, {3, 1 << 20}, {256, 1 << 20}, {256, 1000}, {100000, 0}};
+  for (const std::string& input : inputs) {
+    const std::vector<Line> expected = ReadAll(input);
+    for (const auto& limit : limits) {
+      SCOPED_TRACE(::testing::Message()
+                   << "input of " << input.size() << " bytes: " << input.substr(0, 20)
+                   << ", at most " << limit.max_lines << " lines, " << limit.max_bytes << " bytes");
+      const int fd = OpenFileOf(input);
+      LineReader reader(fd);
+      std::vector<Line> lines;
+      std::string_view block;
+      std::uint64_t count;
+      bool with_cr;
+      while (reader.NextLines(limit.max_lines, limit.max_bytes, block, count, with_cr)) {
+        ASSERT_GE(count, 1u);
+        ASSERT_LE(count, limit.max_lines);
+        if (count > 1) {
+          ASSERT_LE(block.size(), limit.max_bytes);
+        }
+        if (!with_cr) {
+          ASSERT_EQ(block.find('\r'), std::string_view::npos);
+        }
+        std::uint64_t offset = reader.line_offset();
+        for (std::uint64_t i = 0; i < count; ++i) {
+          ASSERT_FALSE(block.empty()) << "fewer lines than counted";
+          std::string_view line;
+          LineEnding ending;
+          const std::size_t taken = CutLine(block, with_cr, line, ending);
+          lines.push_back({std::string(line), ending, offset});
+          block.remove_prefix(taken);
+          offset += taken;
+        }
+        ASSERT_TRUE(block.empty()) << "more lines than counted";
+      }
+      EXPECT_EQ(reader.error(), 0);
+      EXPECT_TRUE(lines == expected) << lines.size() << " lines, not " << expected.size();
+      ::close(fd);
+    }
   }
 }
 

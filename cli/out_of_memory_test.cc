@@ -97,7 +97,7 @@ Result Filter(const std::string& file, unsigned workers, long n = -1, long* allo
 std::string Text() {
   const std::vector<std::string> words = {"Das", "Gehirn", "liest", "anders,", "Zeitung.", "1234"};
   std::string text;
-  for (std::size_t line = 0; line < 5 * 4 * ConversionRun::kLinesPerSeed; ++line) {
+  for (std::size_t line = 0; line < 5 * 16 * ConversionRun::kLinesPerSeed; ++line) {
     for (std::size_t w = 0; w < line % 5; ++w) text += words[(line + w) % words.size()] + " ";
     text += "\n";
   }
@@ -159,8 +159,9 @@ TEST(OutOfMemoryTest, ThePoolKeepsTheUnitsAfterOneWithoutMemory) {
     std::string out, converted;
     for (std::size_t u = from; u < units.size(); ++u) {
       ConversionRun run(ConversionOptions{}, kSeed, units[u].first_line);
-      for (std::size_t i = 0; i < units[u].size(); ++i) {
-        run.ConvertLineUtf8(units[u].Line(i), converted);
+      UnitLines lines(units[u]);
+      for (UnitLine line; lines.Next(line);) {
+        run.ConvertLineUtf8(line.text, converted);
         out += converted + "\n";
       }
     }

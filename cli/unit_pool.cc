@@ -18,30 +18,101 @@ std::string_view PrefixBytes(std::uint8_t prefix) {
   return kBoth.substr(begin, end - begin);
 }
 
-void Unit::AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
-                   const LineOrigin& origin) {
-  const std::size_t lines = size(), length = text.size();
+bool Unit::Continues(const LineOrigin& origin, std::string_view line, LineEnding ending) const {
+  if (pieces.empty() || origin.file != next_origin_.file || origin.number != next_origin_.number ||
+      origin.offset != next_origin_.offset || last_ending_ == LineEnding::kNone) {
+    return false;
+  }
+  // After a lone CR, an empty line's LF would be cut as the CR's.
+  return !(last_ending_ == LineEnding::kCr && line.empty() && ending == LineEnding::kLf);
+}
+
+void Unit::Append(std::uint8_t prefix, std::string_view bytes_read, std::uint64_t count,
+                  bool with_cr, const LineOrigin& origin, bool continues) {
+  const std::size_t length = text.size();
+  bool pushed = false;
   try {
-    text += line;
-    ends.push_back(text.size());
-    endings.push_back(ending);
-    prefixes.push_back(prefix);
-    origins.push_back(origin);
+    if (!continues) {
+      pieces.push_back({.begin = length, .prefix = prefix, .origin = origin});
+      pushed = true;
+    }
+    text += bytes_read;
   } catch (const std::bad_alloc&) {
     // Leave the unit as it was, so that its lines can still be written.
     text.resize(length);
-    ends.resize(lines);
-    endings.resize(lines);
-    prefixes.resize(lines);
-    origins.resize(lines);
+    if (pushed) pieces.pop_back();
     throw;
   }
-  bytes += line.size();
+  pieces.back().lines += count;
+  pieces.back().with_cr = pieces.back().with_cr || with_cr;
+  lines += count;
+  bytes = text.size();
 }
 
-std::string_view Unit::Line(std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-  return std::string_view(text).substr(begin, ends[i] - begin);
+void Unit::AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
+                   const LineOrigin& origin) {
+  const bool continues = prefix == kNoPrefix && Continues(origin, line, ending);
+  const std::string_view end = EndingBytes(ending);
+  const std::size_t length = text.size();
+  // The line and its break, appended in two steps: undone together.
+  Append(prefix, line, 0, false, origin, continues);
+  try {
+    text += end;
+  } catch (const std::bad_alloc&) {
+    text.resize(length);
+    if (!continues) pieces.pop_back();
+    bytes = text.size();
+    throw;
+  }
+  pieces.back().lines += 1;
+  pieces.back().with_cr =
+      pieces.back().with_cr || ending == LineEnding::kCrLf || ending == LineEnding::kCr;
+  ++lines;
+  bytes = text.size();
+  next_origin_ = {.file = origin.file,
+                  .number = origin.number + 1,
+                  .offset = origin.offset + line.size() + end.size()};
+  last_ending_ = ending;
+}
+
+void Unit::AddLines(std::string_view lines_read, std::uint64_t count, bool with_cr,
+                    const LineOrigin& origin) {
+  // The lines are as read, so they continue whatever they follow in the
+  // file; a line break that the last lacks is found again when cut.
+  const std::string_view first_line = lines_read.front() == '\n' ? "" : lines_read;
+  const bool continues = Continues(origin, first_line, LineEnding::kLf);
+  Append(kNoPrefix, lines_read, count, with_cr, origin, continues);
+  const char last = lines_read.back();
+  last_ending_ = last == '\n'   ? LineEnding::kLf
+                 : last == '\r' ? LineEnding::kCr
+                                : LineEnding::kNone;
+  next_origin_ = {.file = origin.file,
+                  .number = origin.number + count,
+                  .offset = origin.offset + lines_read.size()};
+}
+
+bool UnitLines::Next(UnitLine& line) {
+  const std::vector<Unit::Piece>& pieces = unit_.pieces;
+  while (piece_ < pieces.size() && line_in_piece_ == pieces[piece_].lines) {
+    ++piece_;
+    line_in_piece_ = 0;
+  }
+  if (piece_ == pieces.size()) return false;
+  const Unit::Piece& piece = pieces[piece_];
+  if (line_in_piece_ == 0) {
+    at_ = piece.begin;
+    origin_ = piece.origin;
+  }
+  const std::size_t end = piece_ + 1 < pieces.size() ? pieces[piece_ + 1].begin : unit_.text.size();
+  const std::size_t taken = CutLine(std::string_view(unit_.text).substr(at_, end - at_),
+                                    piece.with_cr, line.text, line.ending);
+  line.prefix = line_in_piece_ == 0 ? piece.prefix : std::uint8_t{kNoPrefix};
+  line.origin = origin_;
+  at_ += taken;
+  origin_.number += 1;
+  origin_.offset += taken;
+  ++line_in_piece_;
+  return true;
 }
 
 UnitPool::UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out,
@@ -96,17 +167,19 @@ void UnitPool::Convert(Slot& slot) const {
   Utf8NfcLine source;
   std::string converted;
   std::string& output = slot.output;
-  output.reserve(unit.text.size() + unit.size());
-  for (std::size_t i = 0; i < unit.size(); ++i) {
-    if (const auto bad = source.Take(unit.Line(i))) {
-      slot.bad_line = unit.origins[i];
+  output.reserve(unit.text.size() +
+                 unit.pieces.size() * PrefixBytes(kBreakBefore | kWithBom).size());
+  UnitLines lines(unit);
+  for (UnitLine line; lines.Next(line);) {
+    if (const auto bad = source.Take(line.text)) {
+      slot.bad_line = line.origin;
       slot.bad_line->offset += *bad;
       break;
     }
-    output += PrefixBytes(unit.prefixes[i]);
+    output += PrefixBytes(line.prefix);
     run.ConvertLineUtf8(source.text(), converted);
     output += converted;
-    output += EndingBytes(unit.endings[i]);
+    output += EndingBytes(line.ending);
   }
   slot.words = run.WordCount();
   slot.unchanged = run.UnchangedCount();

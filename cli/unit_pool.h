@@ -38,21 +38,73 @@ struct LineOrigin {
 
 // Consecutive lines of a run, from a position where the run reseeds, so that
 // a ConversionRun of their own converts them as the whole run would. The
-// lines are as read, not yet checked: whoever converts them checks each.
+// lines are kept as read, with their line breaks, not yet checked: whoever
+// converts them cuts and checks each (UnitLines).
 struct Unit {
-  std::uint64_t first_line = 0;        // position in the run, from 0
-  std::string text;                    // the lines, one after another
-  std::vector<std::size_t> ends;       // where each line ends in `text`
-  std::vector<LineEnding> endings;     // each line's own line break
-  std::vector<std::uint8_t> prefixes;  // LinePrefix bits
-  std::vector<LineOrigin> origins;
-  std::size_t bytes = 0;  // the lines' size as read
+  // Lines that follow one another in their file, the first of them with its
+  // prefix and origin; each after it has no prefix and follows the one
+  // before it in number and offset.
+  struct Piece {
+    std::size_t begin = 0;  // in `text`
+    std::uint64_t lines = 0;
+    bool with_cr = false;  // whether the lines may hold a CR
+    std::uint8_t prefix = 0;
+    LineOrigin origin;
+  };
 
+  std::uint64_t first_line = 0;  // position in the run, from 0
+  std::string text;              // the lines with their line breaks, one after another
+  std::vector<Piece> pieces;
+  std::uint64_t lines = 0;
+  std::size_t bytes = 0;  // the size of `text`
+
+  // Appends one line. When it throws std::bad_alloc, the unit is left as it
+  // was.
   void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
                const LineOrigin& origin);
-  std::string_view Line(std::size_t i) const;
-  std::size_t size() const { return ends.size(); }
-  bool empty() const { return ends.empty(); }
+  // Appends `count` whole lines as read, with their line breaks (the last
+  // may lack one, which ends its file), and without a prefix; the first
+  // comes from `origin`. `with_cr` says whether they may hold a CR. When it
+  // throws std::bad_alloc, the unit is left as it was.
+  void AddLines(std::string_view lines, std::uint64_t count, bool with_cr,
+                const LineOrigin& origin);
+  std::uint64_t size() const { return lines; }
+  bool empty() const { return lines == 0; }
+  const LineOrigin& first_origin() const { return pieces.front().origin; }
+
+ private:
+  // Whether a line from `origin`, without a prefix, continues the last
+  // piece, and can be cut from it again as it was added.
+  bool Continues(const LineOrigin& origin, std::string_view line, LineEnding ending) const;
+  void Append(std::uint8_t prefix, std::string_view bytes, std::uint64_t count, bool with_cr,
+              const LineOrigin& origin, bool continues);
+
+  LineOrigin next_origin_;  // of a line that would continue the last piece
+  LineEnding last_ending_ = LineEnding::kNone;
+};
+
+// One line of a unit, cut again.
+struct UnitLine {
+  std::uint8_t prefix = 0;
+  std::string_view text;  // without its line break
+  LineEnding ending = LineEnding::kNone;
+  LineOrigin origin;
+};
+
+// Reads the lines of a unit in order.
+class UnitLines {
+ public:
+  explicit UnitLines(const Unit& unit) : unit_(unit) {}
+  // The next line into `line`, whose text views the unit; false after the
+  // last.
+  bool Next(UnitLine& line);
+
+ private:
+  const Unit& unit_;
+  std::size_t piece_ = 0;
+  std::uint64_t line_in_piece_ = 0;
+  std::size_t at_ = 0;  // in the unit's text
+  LineOrigin origin_;   // of the next line of the piece
 };
 
 // Converts units on worker threads and writes them to an Output in the order

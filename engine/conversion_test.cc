@@ -348,6 +348,19 @@ std::vector<std::u32string> GeneratedLines() {
 
 // ConvertLineUtf8 gives exactly the bytes, draws and counts of ConvertLine:
 // both paths convert the same lines in runs of the same seed, line by line.
+// Each character from U+0001 to U+007F but the space inside a word, at its
+// edge and alone, in words of all lengths up to beyond 16 bytes.
+std::u32string EveryAsciiCharacterInWords() {
+  std::u32string line;
+  for (char32_t c = 1; c < 0x80; ++c) {
+    if (c == U' ') continue;
+    for (std::size_t length = 1; length < 20; length += 3) {
+      line += std::u32string(length, U'e') + c + U"ab" + U' ' + c + U"Haus ";
+    }
+  }
+  return line;
+}
+
 TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
   const struct {
     const char* name;
@@ -359,6 +372,7 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
        {U"", U" \t ", U"\x01 Haus \x1F", U"a \t b", U"Haus\x00Maus Haus\x7FMaus", U"Anna-Lena",
         U"Laura Marie", U"Köln-Bonn Berlin-Köln", U"Unterricht überall Überall", U"12345678 3,14",
         U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
+      {"every ASCII character in a word", {EveryAsciiCharacterInWords()}},
   };
   for (const auto& text : texts) {
     for (const Mode mode : kModes) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Times zarnovel-cli against `wc -w` on the same generated German text, in one
-# run, and checks that time grows linearly and memory stays bounded. The texts
+# Times zarnovel-cli against `wc -w` and a naive scrambler on the same
+# generated German texts (prose, and short lines of dialogue), in one run,
+# on one core and on 1 to all workers, and checks that time grows linearly
+# and memory stays bounded. The texts
 # are made by build/bin/make-german-text from Debian's word list (wngerman)
 # and kept in build/bench-data/ for the next run.
 set -euo pipefail
@@ -20,6 +22,7 @@ repeat_to() {  # bytes piece: one line of the piece repeated
 }
 make_text german-100mb.txt build/bin/make-german-text 100
 make_text german-10mb.txt build/bin/make-german-text 10
+make_text dialog-100mb.txt build/bin/make-german-text --dialog 100
 make_text line-5mb.txt repeat_to 5000000 "wort,"
 make_text line-50mb.txt repeat_to 50000000 "wort,"
 make_text word-1mb.txt repeat_to 1000000 "Buchstabensalat"
@@ -41,35 +44,74 @@ seconds() {
     echo $(( (end - start) / 1000000 ))
   done | sort -n | sed -n 2p | awk '{printf "%.3f", $1 / 1000}'
 }
+# Runs each command (a string for eval, output discarded) once per round, in
+# turn, for `rounds` rounds, so that a machine whose speed drifts slows all
+# alike; sets times[i] to the median wall time in seconds of command i.
+rounds=${ZARNOVEL_BENCH_ROUNDS:-5}
+in_turn() {
+  local i r start end
+  local -a all=()
+  for ((r = 0; r < rounds; r++)); do
+    for ((i = 1; i <= $#; i++)); do
+      start=$(date +%s%N)
+      eval "${!i}" >/dev/null
+      end=$(date +%s%N)
+      all+=("$i $(( (end - start) / 1000000 ))")
+    done
+  done
+  times=()
+  for ((i = 1; i <= $#; i++)); do
+    times[i]=$(printf '%s\n' "${all[@]}" | awk -v i=$i '$1 == i {print $2}' | sort -n |
+      awk '{v[NR] = $1} END {printf "%.3f", v[int((NR + 1) / 2)] / 1000}')
+  done
+}
 peak_mb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'; }
 ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
 verdict() { awk "BEGIN {print ($1 <= $2) ? \"meets\" : \"misses\"}"; }
+mb_per_s() { awk "BEGIN {printf \"%.0f\", $(stat -c %s "$1") / 1e6 / $2}"; }
 
 cli=build/bin/zarnovel-cli
 big=$data/german-100mb.txt
-echo "text: $big, $(stat -c %s "$big") bytes, $(wc -w <"$big") words; $(nproc) cores"
-# One core: the first this script may use, for both programs alike; two
-# cores: the first two.
-cores=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
-  awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c}' | head -2 | paste -sd,)
-one=${cores%%,*}
-wc1_s=$(seconds taskset -c "$one" wc -w "$big")
-cli1_s=$(seconds taskset -c "$one" $cli --jobs 1 "$big")
-without1_s=$(seconds taskset -c "$one" $cli --jobs 1 --ohne-ausnahmen "$big")
-naive1_s=$(seconds taskset -c "$one" sh -c 'exec build/bin/naive-scramble <"$1"' naive "$big")
-wc_s=$(seconds wc -w "$big")
+# The cores this script may use, in order.
+usable=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
+  awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c}')
+all_cores=$(echo "$usable" | wc -l)
+one=$(echo "$usable" | head -1)
+echo "$all_cores usable cores; one core: $one; $rounds rounds, each command once a round in turn"
+# Both texts: prose, and short lines of dialogue.
+for text in german-100mb.txt dialog-100mb.txt; do
+  file=$data/$text
+  echo "text: $file, $(stat -c %s "$file") bytes, $(wc -w <"$file") words"
+  # One core, each program against wc -w in the same rounds.
+  in_turn "taskset -c $one wc -w $file" \
+    "taskset -c $one $cli --jobs 1 $file" \
+    "taskset -c $one $cli --jobs 1 --ohne-ausnahmen $file" \
+    "taskset -c $one build/bin/naive-scramble <$file"
+  wc1_s=${times[1]}
+  goal=$([ "$text" = german-100mb.txt ] && echo 0.9 || echo 1.0)
+  echo "  one core:"
+  echo "    wc -w                                  ${times[1]} s"
+  echo "    zarnovel-cli --jobs 1                  ${times[2]} s   $(mb_per_s "$file" "${times[2]}") MB/s   ratio to wc -w $(ratio "${times[2]}" "$wc1_s") (goal $goal: $(verdict "$(ratio "${times[2]}" "$wc1_s")" $goal))"
+  echo "    zarnovel-cli --jobs 1 --ohne-ausnahmen ${times[3]} s   $(mb_per_s "$file" "${times[3]}") MB/s   ratio to wc -w $(ratio "${times[3]}" "$wc1_s") (goal 1.0: $(verdict "$(ratio "${times[3]}" "$wc1_s")" 1.0))"
+  echo "    naive scrambler                        ${times[4]} s   ratio to wc -w $(ratio "${times[4]}" "$wc1_s")"
+  # Workers on the first cores, against wc -w on one core.
+  runs=()
+  counts=()
+  for jobs in 1 2 4 8 "$all_cores"; do
+    [ "$jobs" -le "$all_cores" ] || continue
+    cores=$(echo "$usable" | head -"$jobs" | paste -sd,)
+    counts+=("$jobs")
+    runs+=("taskset -c $cores $cli --jobs $jobs $file")
+  done
+  in_turn "taskset -c $one wc -w $file" "${runs[@]}"
+  echo "  workers, each on a core of its own (ratio to wc -w on one core; goal on all 0.2):"
+  for ((i = 0; i < ${#counts[@]}; i++)); do
+    s=${times[i + 2]}
+    printf '    %2d: %s s   %s MB/s   ratio %s\n' "${counts[i]}" "$s" "$(mb_per_s "$file" "$s")" \
+      "$(ratio "$s" "${times[1]}")"
+  done
+done
 cli_s=$(seconds $cli "$big")
-cli2_s=$(seconds taskset -c "$cores" $cli "$big")
-echo "one core ($one):"
-echo "  wc -w                                ${wc1_s} s"
-echo "  zarnovel-cli --jobs 1                ${cli1_s} s   ratio to wc -w $(ratio "$cli1_s" "$wc1_s") (goal 1.0: $(verdict "$(ratio "$cli1_s" "$wc1_s")" 1.0))"
-echo "  zarnovel-cli --jobs 1 --ohne-ausnahmen ${without1_s} s   ratio to wc -w $(ratio "$without1_s" "$wc1_s") (goal 0.9: $(verdict "$(ratio "$without1_s" "$wc1_s")" 0.9))"
-echo "  naive scrambler                      ${naive1_s} s   ratio to wc -w $(ratio "$naive1_s" "$wc1_s")"
-echo "all usable cores (up to 8):"
-echo "  wc -w                                ${wc_s} s"
-echo "  zarnovel-cli                         ${cli_s} s   ratio to wc -w $(ratio "$cli_s" "$wc_s") (goal on 8 or more cores 0.3: $(verdict "$(ratio "$cli_s" "$wc_s")" 0.3))"
-echo "two cores ($cores):"
-echo "  zarnovel-cli                         ${cli2_s} s   ratio to wc -w on one core $(ratio "$cli2_s" "$wc1_s")"
 
 small_s=$(seconds $cli "$data/german-10mb.txt")
 line5_s=$(seconds $cli "$data/line-5mb.txt")

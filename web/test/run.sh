@@ -14,4 +14,4 @@ if ! cmp -s "$here/package-lock.json" "$driver/package-lock.json" || [ ! -d "$dr
 fi
 cp "$here/page_test.mjs" "$here/typographic_lines.txt" "$driver/"
 cd "$driver"
-exec node --test-reporter=spec page_test.mjs "$page" "$cli" "$(realpath "$out")"
+exec node --test-reporter=tap page_test.mjs "$page" "$cli" "$(realpath "$out")"

@@ -5,11 +5,11 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "engine/canonical_order.h"
 
 namespace zarnovel {
 
@@ -20,10 +20,6 @@ constexpr char32_t kFirstDecomposable = 0xC0;
 // A segment (from one place where NFC starts afresh to the next) up to this
 // long is left to ICU as it is: insertion into a run this short is cheap.
 constexpr std::size_t kShortSegment = 32;
-// Runs of non-starters up to this long are sorted by insertion, longer ones
-// by counting their classes.
-constexpr std::size_t kShortRun = 16;
-constexpr std::size_t kCombiningClasses = 256;
 // ICU counts in 32 bits, and UTF-16 may take two units a character.
 constexpr std::size_t kLongestForIcu = INT32_MAX / 2;
 
@@ -48,31 +44,10 @@ std::uint8_t CombiningClass(char32_t c) {
   return c < kFirstComposingCandidate ? 0 : u_getCombiningClass(static_cast<UChar32>(c));
 }
 
-// Sorts a run of non-starters by combining class, keeping the order of
-// marks of the same class (canonical ordering).
-void SortRun(std::u32string& text, std::size_t begin, std::size_t end,
-             std::vector<char32_t>& scratch) {
-  const auto by_class = [](char32_t a, char32_t b) {
-    return CombiningClass(a) < CombiningClass(b);
-  };
-  if (end - begin <= kShortRun) {
-    std::stable_sort(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                     text.begin() + static_cast<std::ptrdiff_t>(end), by_class);
-    return;
-  }
-  std::array<std::size_t, kCombiningClasses> start{};
-  for (std::size_t i = begin; i < end; ++i) ++start[CombiningClass(text[i])];
-  std::size_t sum = 0;
-  for (std::size_t& s : start) sum += std::exchange(s, sum);
-  scratch.resize(end - begin);
-  for (std::size_t i = begin; i < end; ++i) scratch[start[CombiningClass(text[i])]++] = text[i];
-  std::copy(scratch.begin(), scratch.end(), text.begin() + static_cast<std::ptrdiff_t>(begin));
-}
-
 // Appends `segment` in canonical decomposition and canonical order: each
 // character decomposed on its own, then every run of non-starters sorted.
 void AppendOrdered(std::u32string_view segment, const icu::Normalizer2& nfd, std::u32string& out,
-                   std::vector<char32_t>& scratch) {
+                   std::u32string& scratch) {
   const std::size_t first = out.size();
   icu::UnicodeString decomposition;
   for (char32_t c : segment) {
@@ -86,16 +61,7 @@ void AppendOrdered(std::u32string_view segment, const icu::Normalizer2& nfd, std
       i += U16_LENGTH(d);
     }
   }
-  for (std::size_t i = first; i < out.size();) {
-    if (CombiningClass(out[i]) == 0) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < out.size() && CombiningClass(out[end]) != 0) ++end;
-    SortRun(out, i, end, scratch);
-    i = end;
-  }
+  PutInCanonicalOrder(out, first, CombiningClass, scratch);
 }
 
 bool StartsAfresh(char32_t c, const icu::Normalizer2& nfc) {
@@ -119,7 +85,7 @@ void NormalizeNfc(std::u32string& text, std::size_t piece) {
   std::u32string result;
   bool changed = false;
   std::u32string prepared;
-  std::vector<char32_t> scratch;
+  std::u32string scratch;
   // The character before the first candidate is below U+0300 or inert, so
   // NFC starts afresh there.
   std::size_t begin = static_cast<std::size_t>(candidate - text.begin());

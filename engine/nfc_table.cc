@@ -1,13 +1,12 @@
 #include "engine/nfc_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <utility>
-#include <vector>
 
+#include "engine/canonical_order.h"
 #include "engine/nfc_tables.h"  // made from ICU by make_unicode_tables
 
 namespace zarnovel {
@@ -21,10 +20,6 @@ constexpr char32_t kCodePoints = 0x110000;
 // before it; nothing below U+00C0 has a decomposition.
 constexpr char32_t kFirstComposingCandidate = 0x300;
 constexpr char32_t kFirstDecomposable = 0xC0;
-// Runs of marks up to this long are sorted by insertion, longer ones by
-// counting their classes.
-constexpr std::size_t kShortRun = 16;
-constexpr std::size_t kCombiningClasses = 256;
 
 // Hangul syllables are made of a leading consonant, a vowel and an optional
 // trailing consonant, by arithmetic.
@@ -84,39 +79,6 @@ char32_t Compose(char32_t first, char32_t second) {
   return found != end && found->first == first && found->second == second ? found->composite : 0;
 }
 
-// Sorts text[begin, end), a run of marks, by combining class, keeping the
-// order of marks of the same class.
-void SortRun(std::u32string& text, std::size_t begin, std::size_t end, std::u32string& scratch) {
-  const auto first = text.begin() + static_cast<std::ptrdiff_t>(begin);
-  const auto last = text.begin() + static_cast<std::ptrdiff_t>(end);
-  if (end - begin <= kShortRun) {
-    std::stable_sort(first, last,
-                     [](char32_t a, char32_t b) { return CombiningClass(a) < CombiningClass(b); });
-    return;
-  }
-  std::array<std::size_t, kCombiningClasses> start{};
-  for (auto at = first; at != last; ++at) ++start[CombiningClass(*at)];
-  std::size_t sum = 0;
-  for (std::size_t& s : start) sum += std::exchange(s, sum);
-  scratch.resize(end - begin);
-  for (auto at = first; at != last; ++at) scratch[start[CombiningClass(*at)]++] = *at;
-  std::copy(scratch.begin(), scratch.end(), first);
-}
-
-void PutInCanonicalOrder(std::u32string& text) {
-  std::u32string scratch;
-  for (std::size_t i = 0; i < text.size();) {
-    if (CombiningClass(text[i]) == 0) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < text.size() && CombiningClass(text[end]) != 0) ++end;
-    SortRun(text, i, end, scratch);
-    i = end;
-  }
-}
-
 // Canonical composition of decomposed text in canonical order, in place: a
 // character joins the last starter unless a character between them has a
 // class of zero or at least its own.
@@ -161,7 +123,8 @@ void NormalizeNfcByTable(std::u32string& text) {
   std::u32string decomposed;
   decomposed.reserve(text.size());
   for (const char32_t c : text) AppendDecomposition(c, decomposed);
-  PutInCanonicalOrder(decomposed);
+  std::u32string scratch;
+  PutInCanonicalOrder(decomposed, 0, CombiningClass, scratch);
   ComposeInPlace(decomposed);
   text = std::move(decomposed);
 }

@@ -38,7 +38,6 @@
 #include "ui/settings_panel.h"
 #include "ui/text_area.h"
 #include "ui/window_layout.h"
-#include "ui/window_settings.h"
 #include "ui/worksheet_dialog.h"
 
 namespace zarnovel {
@@ -175,7 +174,12 @@ TForm1::TForm1(QWidget* parent)
   inputArea->document()->clearUndoRedoStacks();
 }
 
-TForm1::~TForm1() { SaveWindowSettings({textSize, geometry(), settingsPanel->Settings()}); }
+// Writes only what changed: most runs change nothing, and then the file is
+// not written again at every exit.
+TForm1::~TForm1() {
+  const WindowSettings now{textSize, geometry(), settingsPanel->Settings()};
+  if (now != keptSettings) SaveWindowSettings(now);
+}
 
 // Every control, named by its role; ApplyLayout places them.
 void TForm1::CreateControls() {
@@ -387,19 +391,20 @@ bool TForm1::HasFocusFrame(const QWidget* control) const {
 // screen's available area. Otherwise the designed size, or the available
 // size where that is smaller, centred on the area.
 void TForm1::ApplySettings() {
-  const WindowSettings kept = LoadWindowSettings();
-  textSize = kept.text_size;
+  keptSettings = LoadWindowSettings();
+  textSize = keptSettings.text_size;
   inputArea->SetTextSize(textSize);
   outputArea->SetTextSize(textSize);
-  settingsPanel->Show(kept.conversion);
+  settingsPanel->Show(keptSettings.conversion);
 
   const QScreen* display = screen();
   const QRect available =
       display != nullptr ? display->availableGeometry() : QRect(QPoint(0, 0), kDesignedSize);
   setMinimumSize(kDesignedSize.boundedTo(available.size()));
-  if (kept.geometry && available.contains(*kept.geometry) &&
-      kept.geometry->width() >= minimumWidth() && kept.geometry->height() >= minimumHeight()) {
-    setGeometry(*kept.geometry);
+  if (keptSettings.geometry && available.contains(*keptSettings.geometry) &&
+      keptSettings.geometry->width() >= minimumWidth() &&
+      keptSettings.geometry->height() >= minimumHeight()) {
+    setGeometry(*keptSettings.geometry);
   } else {
     resize(minimumSize());
     move(available.center() - rect().center());

@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -82,6 +85,14 @@ void ShowAtOnce(QWidget& dialog) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   dialog.repaint();
+}
+
+// Read as the PNG it is: for an image of no stated format, Qt loads every
+// image plugin (and the libraries they need) to ask whether it reads it.
+QIcon ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/icons/zarnovel.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
@@ -422,11 +433,10 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
   if (!iconSet) {
-    // Reading the icon makes Qt load its image plugins to identify the file;
-    // the window manager shows it as well a moment after the first paint.
+    // The icon is read after the first paint: the window manager shows it
+    // as well a moment later.
     iconSet = true;
-    QTimer::singleShot(0, this,
-                       [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png"))); });
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
   }
   QPainter painter(this);
   painter.fillRect(rect(), Navy);

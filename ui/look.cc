@@ -8,8 +8,8 @@ namespace {
 
 // The first of `families` that is installed, or the last where none is.
 // Naming one installed family lets Qt take it at once: for a family it
-// lacks, Qt first asks fontconfig for substitutes, which takes a good part
-// of the window's start-up before the next family of the list is tried.
+// lacks, Qt first asks fontconfig for substitutes before it tries the next
+// family of the list.
 QString FirstInstalledFamily(const QStringList& families) {
   for (const QString& family : families) {
     if (QFontDatabase::hasFamily(family)) return family;

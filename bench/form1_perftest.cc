@@ -34,10 +34,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <vector>
 
 #include "bench/german_text.h"
+#include "ui/font_preload.h"
 #include "ui/form1.h"
 #include "ui/window_layout.h"
 
@@ -254,7 +256,10 @@ class FirstPaint : public QObject {
 
 enum class Window { Form, Bare, WithText };
 
+// The form starts as the program's main does.
 int Startup(Window kind, int argc, char* argv[]) {
+  std::future<void> fonts;
+  if (kind == Window::Form) fonts = zarnovel::PreloadFontConfiguration();
   QApplication application(argc, argv);
   FirstPaint first_paint;
   std::unique_ptr<QWidget> window;
@@ -264,6 +269,7 @@ int Startup(Window kind, int argc, char* argv[]) {
     if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
   } else {
     zarnovel::InstallGermanToolkitTexts(application);
+    fonts.wait();
     window = std::make_unique<zarnovel::TForm1>();
   }
   window->installEventFilter(&first_paint);

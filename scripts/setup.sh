@@ -10,7 +10,7 @@ shift || true
 # Building and running the two programs.
 packages=(
   cmake ninja-build g++ libicu-dev libpcg-cpp-dev scdoc
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libfontconfig-dev
 )
 # The web page: emscripten, whose optimiser needs acorn.
 web_packages=(emscripten node-acorn)

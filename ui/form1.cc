@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -38,7 +41,6 @@
 #include "ui/settings_panel.h"
 #include "ui/text_area.h"
 #include "ui/window_layout.h"
-#include "ui/window_settings.h"
 #include "ui/worksheet_dialog.h"
 
 namespace zarnovel {
@@ -83,6 +85,14 @@ void ShowAtOnce(QWidget& dialog) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   dialog.repaint();
+}
+
+// Read as the PNG it is: for an image of no stated format, Qt loads every
+// image plugin (and the libraries they need) to ask whether it reads it.
+QIcon ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/icons/zarnovel.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
@@ -175,7 +185,12 @@ TForm1::TForm1(QWidget* parent)
   inputArea->document()->clearUndoRedoStacks();
 }
 
-TForm1::~TForm1() { SaveWindowSettings({textSize, geometry(), settingsPanel->Settings()}); }
+// Writes only what changed: most runs change nothing, and then the file is
+// not written again at every exit.
+TForm1::~TForm1() {
+  const WindowSettings now{textSize, geometry(), settingsPanel->Settings()};
+  if (now != keptSettings) SaveWindowSettings(now);
+}
 
 // Every control, named by its role; ApplyLayout places them.
 void TForm1::CreateControls() {
@@ -387,19 +402,20 @@ bool TForm1::HasFocusFrame(const QWidget* control) const {
 // screen's available area. Otherwise the designed size, or the available
 // size where that is smaller, centred on the area.
 void TForm1::ApplySettings() {
-  const WindowSettings kept = LoadWindowSettings();
-  textSize = kept.text_size;
+  keptSettings = LoadWindowSettings();
+  textSize = keptSettings.text_size;
   inputArea->SetTextSize(textSize);
   outputArea->SetTextSize(textSize);
-  settingsPanel->Show(kept.conversion);
+  settingsPanel->Show(keptSettings.conversion);
 
   const QScreen* display = screen();
   const QRect available =
       display != nullptr ? display->availableGeometry() : QRect(QPoint(0, 0), kDesignedSize);
   setMinimumSize(kDesignedSize.boundedTo(available.size()));
-  if (kept.geometry && available.contains(*kept.geometry) &&
-      kept.geometry->width() >= minimumWidth() && kept.geometry->height() >= minimumHeight()) {
-    setGeometry(*kept.geometry);
+  if (keptSettings.geometry && available.contains(*keptSettings.geometry) &&
+      keptSettings.geometry->width() >= minimumWidth() &&
+      keptSettings.geometry->height() >= minimumHeight()) {
+    setGeometry(*keptSettings.geometry);
   } else {
     resize(minimumSize());
     move(available.center() - rect().center());
@@ -417,11 +433,10 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
   if (!iconSet) {
-    // Reading the icon makes Qt load its image plugins to identify the file;
-    // the window manager shows it as well a moment after the first paint.
+    // The icon is read after the first paint: the window manager shows it
+    // as well a moment later.
     iconSet = true;
-    QTimer::singleShot(0, this,
-                       [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/zarnovel.png"))); });
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
   }
   QPainter painter(this);
   painter.fillRect(rect(), Navy);

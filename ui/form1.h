@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/text_file.h"
+#include "ui/window_settings.h"
 #include "ui/worksheet.h"
 
 class QAction;
@@ -105,7 +106,8 @@ class TForm1 : public QWidget {
   QList<QAction*> menuActions;
 
   int textSize;
-  QString openedFile;  // empty while the input comes from no file
+  WindowSettings keptSettings;  // as loaded at the start
+  QString openedFile;           // empty while the input comes from no file
   LineEnding openedEnding = LineEnding::kLf;
   // Made at the first print, and kept so that the next one starts with the
   // printer and paper the user chose.

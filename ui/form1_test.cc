@@ -593,8 +593,11 @@ class Form1Test : public QObject {
              qPrintable(StatusLine().text()));
   }
 
-  // The settings come back at the next start, and Konvert uses them there.
+  // The settings come back at the next start, and Konvert uses them there;
+  // also where they are all that changed since the start before.
   void settingsAreKeptAcrossStarts() {
+    form.reset();  // keeps the window's size and place
+    StartWindow();
     ChooseSettings(QStringLiteral("50 %"), QStringLiteral("7"),
                    QStringLiteral("Karl-Heinz, Maria"));
     form.reset();

@@ -1,12 +1,38 @@
 #include "ui/look.h"
 
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace zarnovel {
+namespace {
+
+// The first of `families` that is installed, or the last where none is.
+// Naming one installed family lets Qt take it at once: for a family it
+// lacks, Qt first asks fontconfig for substitutes before it tries the next
+// family of the list.
+QString FirstInstalledFamily(const QStringList& families) {
+  for (const QString& family : families) {
+    if (QFontDatabase::hasFamily(family)) return family;
+  }
+  return families.last();
+}
+
+// Resolved once: the installed fonts do not change while the window runs.
+const QString& SansFamily() {
+  static const QString family =
+      FirstInstalledFamily({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  return family;
+}
+
+const QString& SerifFamily() {
+  static const QString family = FirstInstalledFamily(SerifFamilies());
+  return family;
+}
+
+}  // namespace
 
 QFont SansFont(int pixels, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  QFont font(SansFamily());
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
@@ -17,8 +43,7 @@ QStringList SerifFamilies() {
 }
 
 QFont SerifFont(int pixels) {
-  QFont font;
-  font.setFamilies(SerifFamilies());
+  QFont font(SerifFamily());
   font.setPixelSize(pixels);
   font.setStyleStrategy(QFont::PreferNoShaping);
   return font;

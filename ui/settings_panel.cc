@@ -22,7 +22,6 @@ constexpr int kMinLengthWidth = 44;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& tip) {
   auto* label = new QLabel(text, parent);
-  label->setFont(SansFont(11));
   SetColor(*label, QPalette::WindowText, Silver);
   label->setToolTip(tip);
   label->adjustSize();
@@ -33,7 +32,6 @@ template <typename Control>
 Control* Prepare(Control* control, const char* name, const QString& accessible_name,
                  const QString& tip) {
   control->setObjectName(QLatin1StringView(name));
-  control->setFont(SansFont(11));
   control->setAccessibleName(accessible_name);
   control->setToolTip(tip);
   return control;
@@ -43,6 +41,10 @@ Control* Prepare(Control* control, const char* name, const QString& accessible_n
 
 SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("settingsPanel"));
+  // Set before the controls exist, which take it as they are made: a combo
+  // box given a font of its own makes its list at once, not when it first
+  // opens.
+  setFont(SansFont(11));
 
   const QString share_tip = QStringLiteral(
       "Wie viele der Wörter, die sich vertauschen lassen, vertauscht werden: bei 100 % alle, "

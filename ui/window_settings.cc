@@ -43,11 +43,7 @@ WindowSettings LoadWindowSettings() {
   return settings;
 }
 
-// Writes only what changed: most runs change nothing, and then the file is
-// not written again at every exit.
 void SaveWindowSettings(const WindowSettings& settings) {
-  const WindowSettings before = LoadWindowSettings();
-  if (before.text_size == settings.text_size && before.geometry == settings.geometry) return;
   QSettings kept(QString::fromLatin1(kOrganisation), QString::fromLatin1(kProgram));
   kept.setValue(QStringLiteral("textSize"), settings.text_size);
   if (settings.geometry) kept.setValue(QStringLiteral("geometry"), *settings.geometry);

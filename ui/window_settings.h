@@ -19,16 +19,23 @@ struct ConversionSettings {
   // kShortestMinLength to kLongestMinLength
   int min_length = ConversionOptions::kShortestMinLength;
   QString kept_words;  // as the user typed them
+
+  bool operator==(const ConversionSettings&) const = default;
 };
 
 struct WindowSettings {
   int text_size = kDefaultTextSize;  // kSmallestTextSize to kLargestTextSize
   std::optional<QRect> geometry;     // the client area on the desktop, if kept
   ConversionSettings conversion;
+
+  bool operator==(const WindowSettings&) const = default;
 };
 
 // The kept settings; a value out of range or none gives the default.
 WindowSettings LoadWindowSettings();
+// Keeps `settings` for the next start; the caller writes them only when they
+// differ from those it loaded, so that a run that changes nothing writes
+// nothing.
 void SaveWindowSettings(const WindowSettings& settings);
 
 }  // namespace zarnovel

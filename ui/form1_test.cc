@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
@@ -1106,6 +1107,25 @@ class Form1Test : public QObject {
              qPrintable(QString::number(position() - cut)));
     QTest::keyClick(&InputArea(), Qt::Key_Up);
     QCOMPARE(position(), word_before + 2);
+  }
+
+  // The wheel and a click beside the scroll bar's slider scroll a long
+  // paragraph on from where it is shown, by rows and by a page.
+  void aLongParagraphScrollsByRowsAndPages() {
+    InputArea().setPlainText(QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(3000));
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const int middle = bar.value();
+    QVERIFY2(middle > 100, qPrintable(QString::number(middle)));
+    QWheelEvent wheel(QPointF(20, 20), InputArea().viewport()->mapToGlobal(QPointF(20, 20)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(InputArea().viewport(), &wheel);
+    QVERIFY2(bar.value() > middle, qPrintable(QString::number(bar.value() - middle)));
+    const int wheeled = bar.value();
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY2(bar.value() > wheeled + 5 && bar.value() < wheeled + 30,
+             qPrintable(QString::number(bar.value() - wheeled)));
   }
 
   void commandsShowTheirKeys_data() {

@@ -225,11 +225,13 @@ void PieceLayout::documentChanged(int from, int removed, int added) {
   if (InPieces(first) && (within_one || qt_lays_out_first)) {
     auto* pieces = dynamic_cast<Pieces*>(first.userData());
     const int delta = added - removed;
-    if (within_one && pieces && !pieces->stale && pieces->width == Width() &&
-        pieces->pieces.back().end() + delta == TextLength(first)) {
+    const bool current = pieces && !pieces->stale && pieces->width == Width();
+    if (current && pieces->pieces.back().end() + delta == TextLength(first) && within_one) {
       Patch(first, *pieces, from - first.position(), removed, delta);
-    } else {
-      if (pieces) pieces->stale = true;  // an edit announced inside another
+    } else if (!current || pieces->pieces.back().end() != TextLength(first) || delta == 0) {
+      // Of the text as it is now already, if a change announced while this
+      // edit was announced (a wrap mode that suits it) laid them out again.
+      if (pieces) pieces->stale = true;
       PiecesOf(first);
     }
     emit update();

@@ -1,5 +1,6 @@
 #include "ui/text_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -173,6 +175,46 @@ void TextArea::UsePieceLayout() {
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
     if (layout_->HasPieces()) ShowCursorFrom(verticalScrollBar()->value());
   });
+  connect(layout_, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &TextArea::SuitScrollBarToRows);  // after Qt's view has sized it
+}
+
+void TextArea::SuitScrollBarToRows() {
+  if (!layout_->HasPieces()) return;
+  QScrollBar& bar = *verticalScrollBar();
+  if (!pages_by_step_) {
+    // A click beside the slider pages as Qt's view finds the rows of a page,
+    // which sends a paragraph in pieces to its top; from now on it pages by
+    // the bar's page step, as many rows as fit.
+    disconnect(&bar, &QAbstractSlider::actionTriggered, this, nullptr);
+    pages_by_step_ = true;
+  }
+  const int rows = RowsOnPage();
+  bar.setPageStep(rows);
+  bar.setMaximum(qMax(0, document()->lineCount() - rows));
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  SuitScrollBarToRows();
+}
+
+void TextArea::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  SuitScrollBarToRows();
+}
+
+int TextArea::RowsOnPage() const {
+  // All rows are of one font, so of one height: the first row's.
+  const QTextBlock first = document()->firstBlock();
+  qreal height = 0;
+  if (layout_->InPieces(first)) {
+    height = layout_->RowRect(first, 0).height();
+  } else {
+    RowsIn(first);
+    height = first.layout()->lineAt(0).height();
+  }
+  return qMax(1, qFloor(viewport()->height() / qMax<qreal>(1, height)));
 }
 
 QPointF TextArea::Origin() const {
@@ -284,8 +326,7 @@ bool TextArea::MoveByRows(QKeyEvent* event, int& top) {
   const QTextBlock paragraph = cursor.block();
   const int in_paragraph = position - paragraph.position();
   const bool in_pieces = layout_->InPieces(paragraph);
-  const int rows_on_page = qMax(
-      1, viewport()->height() / qMax(1, QFontMetrics(document()->defaultFont()).lineSpacing()));
+  const int rows_on_page = RowsOnPage();
 
   // Up, Down and the page keys, over paragraphs of any kind, keeping the
   // cursor's x from one such move to the next.
@@ -386,8 +427,7 @@ void TextArea::ShowCursorFrom(int top) {
   bar.setValue(top);
   const Row row = RowOf(textCursor().position());
   const int line = row.paragraph.firstLineNumber() + row.row;
-  const int rows_on_page = qMax(
-      1, viewport()->height() / qMax(1, QFontMetrics(document()->defaultFont()).lineSpacing()));
+  const int rows_on_page = RowsOnPage();
   if (line < bar.value()) {
     bar.setValue(line);
   } else if (line >= bar.value() + rows_on_page) {

@@ -68,6 +68,8 @@ class TextArea : public QPlainTextEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // A row of the text: the paragraph and the row within it.
@@ -96,6 +98,12 @@ class TextArea : public QPlainTextEdit {
   // view may have scrolled without seeing the rows of a paragraph in pieces,
   // and then as little as shows the cursor.
   void ShowCursorFrom(int top);
+  // The rows that fit in the viewport.
+  int RowsOnPage() const;
+  // Qt's view sizes its scroll bar by the rows of the last paragraphs' own
+  // layouts, which a paragraph in pieces lacks: a page of none, which the
+  // wheel cannot scroll, and a range past the end.
+  void SuitScrollBarToRows();
 
   void WrapAnywhereWhileRunsAreLong();
   // Wraps anywhere if `edit_holds_long_run` or another paragraph still holds
@@ -108,6 +116,7 @@ class TextArea : public QPlainTextEdit {
   qreal row_x_ = -1;               // where Up and Down keep the cursor
   int row_x_position_ = -1;        // the position after the last such move
   bool selecting_ = false;         // the left button is down on the text
+  bool pages_by_step_ = false;     // Qt's view no longer pages the scroll bar
   int wheel_angle_ = 0;            // left over from wheels that turn in fractions of a notch
 };
 

@@ -212,7 +212,8 @@ int TextArea::RowsOnPage() const {
     height = layout_->RowRect(first, 0).height();
   } else {
     RowsIn(first);
-    height = first.layout()->lineAt(0).height();
+    height = first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).height()
+                                             : fontMetrics().height();
   }
   return qMax(1, qFloor(viewport()->height() / qMax<qreal>(1, height)));
 }

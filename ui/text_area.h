@@ -81,6 +81,7 @@ class TextArea : public QPlainTextEdit {
   void UsePieceLayout();
   // The top left of the first visible paragraph in the viewport.
   QPointF Origin() const;
+  // How many rows `paragraph` is shown in, laid out if it was not yet.
   int RowsIn(const QTextBlock& paragraph) const;
   Row RowOf(int position) const;
   // The row `rows` rows below `from` (above if negative), as far as the text goes.
@@ -109,6 +110,7 @@ class TextArea : public QPlainTextEdit {
   // Wraps anywhere if `edit_holds_long_run` or another paragraph still holds
   // a long run, otherwise at words.
   void SuitWrapModeToRuns(bool edit_holds_long_run);
+
   QList<QAction*> menu_actions_;
   QList<QTextCursor> edited_;  // in the paragraphs typed into but not scanned
   QTimer rescan_;

@@ -1128,6 +1128,39 @@ class Form1Test : public QObject {
              qPrintable(QString::number(bar.value() - wheeled)));
   }
 
+  // A click in a long paragraph shown from its middle puts the cursor in the
+  // row under the mouse, Shift and a click select from there, and a double
+  // click selects the word.
+  void aClickInALongParagraphPlacesTheCursorThere() {
+    const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(3000);
+    InputArea().setPlainText(paragraph);
+    const QTextBlock first = InputArea().document()->firstBlock();
+    const auto& pieces =
+        *qobject_cast<zarnovel::PieceLayout*>(InputArea().document()->documentLayout());
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const int top = bar.value();
+    const qreal height = pieces.RowRect(first, top).height();
+    const auto row_at = [&](int row) { return QPoint(60, qRound(height * (row + 0.5))); };
+    const auto in_row = [&](int position, int row) {
+      return position >= pieces.RowStart(first, top + row) &&
+             position <= pieces.RowEnd(first, top + row);
+    };
+    QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, {}, row_at(2));
+    const int clicked = InputArea().textCursor().position();
+    QVERIFY2(in_row(clicked, 2), qPrintable(QString::number(clicked)));
+    QCOMPARE(bar.value(), top);
+
+    QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, Qt::ShiftModifier, row_at(5));
+    const QTextCursor selection = InputArea().textCursor();
+    QVERIFY(in_row(selection.position(), 5));
+    QCOMPARE(selection.selectedText(), paragraph.mid(clicked, selection.position() - clicked));
+
+    QTest::mouseDClick(InputArea().viewport(), Qt::LeftButton, {}, row_at(3));
+    const QString word = InputArea().textCursor().selectedText();
+    QVERIFY2(QStringList({"Ein", "Absatz", "ohne", "Zeilenende"}).contains(word), qPrintable(word));
+  }
+
   void commandsShowTheirKeys_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("toolTip");

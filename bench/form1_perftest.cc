@@ -15,9 +15,11 @@
 //                                idle, and Konvert on it
 //   form1_perftest idle          1 MB of prose as one paragraph, and 1 MB of
 //                                "wort," repeated, each pasted into the input
-//                                area: the share of a core the idle window
+//                                area: the time of the paste until the window
+//                                is idle, the share of a core the idle window
 //                                uses while the cursor blinks in it, and the
-//                                time of one typed key until it is painted
+//                                time of one typed key and of one Backspace
+//                                until it is painted
 // Times are printed in milliseconds; scripts/bench-window.sh compares them.
 
 #include <QApplication>
@@ -217,7 +219,9 @@ int Idle() {
   std::printf("empty idle_percent %.2f\n", 100 * IdleShare(3));
   for (const auto& [name, text] : texts) {
     QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    const double paste = MillisecondsUntilIdle(form, [&] {
+      QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    });
     QTest::qWait(1000);  // until every row is laid out and painted
     const double idle = IdleShare(5);
     // Keys typed in the middle of the paragraph, each painted before the next.
@@ -225,12 +229,18 @@ int Idle() {
     cursor.setPosition(text.size() / 2);
     source.setTextCursor(cursor);
     QTest::qWait(200);
-    std::vector<double> key_ms;
-    for (int key = 0; key < 15; ++key) {
-      key_ms.push_back(MillisecondsUntilIdle(form, [&] { QTest::keyClick(&source, Qt::Key_A); }));
-    }
-    std::printf("%s_1mb idle_percent %.2f key_ms %.1f rss_mb %.0f\n", name, 100 * idle,
-                Median(key_ms), ResidentMegabytes());
+    const auto key_milliseconds = [&](Qt::Key key) {
+      std::vector<double> times;
+      for (int round = 0; round < 15; ++round) {
+        times.push_back(MillisecondsUntilIdle(form, [&] { QTest::keyClick(&source, key); }));
+      }
+      return Median(times);
+    };
+    const double typed = key_milliseconds(Qt::Key_A);
+    const double erased = key_milliseconds(Qt::Key_Backspace);  // the letters just typed
+    std::printf(
+        "%s_1mb paste_ms %.1f idle_percent %.2f key_ms %.1f backspace_ms %.1f rss_mb %.0f\n", name,
+        paste, 100 * idle, typed, erased, ResidentMegabytes());
     std::fflush(stdout);
   }
   return 0;

@@ -9,8 +9,8 @@
 #   Konvert under 2 s);
 # - the share of a core the idle window uses over five seconds with a 1 MB
 #   paragraph in the input area, prose and "wort," repeated (goal: under 1 %),
-#   and the time of one key typed into it until it is painted (goal: under
-#   16 ms);
+#   and the time of one key typed into it, and of one Backspace, until it is
+#   painted (goal: under 16 ms);
 # - opening a 10 MB German text file (Text öffnen) until the window is idle,
 #   and Konvert on it;
 # - start-up to the first painted window, as the whole process and from

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
@@ -47,6 +48,7 @@
 #include <utility>
 
 #include "text/file_message.h"
+#include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
 using zarnovel::TForm1;
@@ -72,13 +74,23 @@ QStringList Paragraphs(const QPlainTextEdit& area) {
 }
 
 // The rows into which `area` wraps its paragraph `number`, laid out as for
-// showing them.
+// showing them: by Qt's layout of the paragraph, or by its pieces.
 QStringList Rows(const QPlainTextEdit& area, int number) {
   const QTextBlock paragraph = area.document()->findBlockByNumber(number);
   area.document()->documentLayout()->blockBoundingRect(paragraph);
-  const QTextLayout& layout = *paragraph.layout();
   const QString text = paragraph.text();
   QStringList rows;
+  const auto& pieces = *qobject_cast<zarnovel::PieceLayout*>(area.document()->documentLayout());
+  if (pieces.InPieces(paragraph)) {
+    const int count = pieces.RowCount(paragraph);
+    for (int row = 0; row < count; ++row) {
+      const int start = pieces.RowStart(paragraph, row);
+      const int end = row + 1 < count ? pieces.RowStart(paragraph, row + 1) : text.size();
+      rows << text.mid(start, end - start);
+    }
+    return rows;
+  }
+  const QTextLayout& layout = *paragraph.layout();
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine row = layout.lineAt(i);
     rows << text.mid(row.textStart(), row.textLength());
@@ -987,6 +999,169 @@ class Form1Test : public QObject {
     QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
+  }
+
+  // A paragraph long enough to be laid out in pieces: where its second piece
+  // starts, with the cursor there and the area focused.
+  int CursorAtSecondPiece(const QString& paragraph) {
+    InputArea().setPlainText(paragraph + QStringLiteral("\nZweite Zeile."));
+    ClickInto(InputArea());
+    const QTextBlock first = InputArea().document()->firstBlock();
+    const auto& pieces =
+        *qobject_cast<zarnovel::PieceLayout*>(InputArea().document()->documentLayout());
+    if (!pieces.InPieces(first)) return -1;
+    const int cut = pieces.PieceStarts(first).at(1);
+    QTextCursor cursor = InputArea().textCursor();
+    cursor.setPosition(cut);
+    InputArea().setTextCursor(cursor);
+    return cut;
+  }
+
+  // Keys typed and deleted on both sides of a cut between two pieces change
+  // the paragraph by exactly what they do: in the text, in the rows shown
+  // and on the clipboard; undo gives back the text before them, redo the
+  // text after.
+  void editsAcrossAPieceBoundaryAreTheUsersText() {
+    const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(1000);
+    const QString next = QStringLiteral("\nZweite Zeile.");
+    const int cut = CursorAtSecondPiece(paragraph);
+    QVERIFY(cut > 0);
+    QVERIFY2(paragraph.at(cut - 1) == u' ', qPrintable(paragraph.mid(cut - 10, 20)));
+
+    QTest::keyClicks(&InputArea(), QStringLiteral("xy"));
+    QTest::keyClick(&InputArea(), Qt::Key_Backspace);
+    QTest::keyClick(&InputArea(), Qt::Key_Backspace);
+    QTest::keyClick(&InputArea(), Qt::Key_Backspace);  // the blank before the cut
+    QTest::keyClick(&InputArea(), Qt::Key_Delete);     // the letter after it
+    QTest::keyClicks(&InputArea(), QStringLiteral("-"));
+    for (int i = 0; i < 6; ++i) QTest::keyClick(&InputArea(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(&InputArea(), QStringLiteral("Q"));  // over the cut's old place
+    QString expected = paragraph;
+    expected.replace(cut - 1, 2, QStringLiteral("-"));
+    expected.replace(cut - 6, 6, QStringLiteral("Q"));
+    QCOMPARE(WholeText(InputArea()), expected + next);
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+    QTest::keyClick(&InputArea(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
+
+    for (int i = 0; i < 20 && WholeText(InputArea()) != paragraph + next; ++i) {
+      QTest::keySequence(&InputArea(), QKeySequence::Undo);
+    }
+    QCOMPARE(WholeText(InputArea()), paragraph + next);
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), paragraph);
+    for (int i = 0; i < 20 && WholeText(InputArea()) != expected + next; ++i) {
+      QTest::keySequence(&InputArea(), QKeySequence::Redo);
+    }
+    QCOMPARE(WholeText(InputArea()), expected + next);
+    QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
+  }
+
+  // The cursor crosses a cut between two pieces as it crosses any place
+  // between two rows: by characters, words and rows, selecting with Shift,
+  // to the ends of the row with Home and End, and down and back up to where
+  // it was.
+  void theCursorMovesAcrossAPieceBoundary() {
+    const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(1000);
+    const int cut = CursorAtSecondPiece(paragraph);
+    QVERIFY(cut > 0);
+    const auto position = [&] { return InputArea().textCursor().position(); };
+    struct Move {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int from;
+      int to;
+    };
+    const int word_before = paragraph.lastIndexOf(u' ', cut - 2) + 1;
+    const Move moves[] = {
+        {Qt::Key_Right, Qt::NoModifier, cut - 1, cut},
+        {Qt::Key_Right, Qt::NoModifier, cut, cut + 1},
+        {Qt::Key_Left, Qt::NoModifier, cut + 1, cut},
+        {Qt::Key_Left, Qt::NoModifier, cut, cut - 1},
+        {Qt::Key_Right, Qt::ControlModifier, word_before, cut},
+        {Qt::Key_Left, Qt::ControlModifier, cut, word_before},
+        {Qt::Key_End, Qt::NoModifier, word_before, cut - 1},
+        {Qt::Key_Home, Qt::NoModifier, cut + 3, cut},
+    };
+    for (const Move& move : moves) {
+      QTextCursor cursor = InputArea().textCursor();
+      cursor.setPosition(move.from);
+      InputArea().setTextCursor(cursor);
+      QTest::keyClick(&InputArea(), move.key, move.modifiers);
+      QVERIFY2(position() == move.to, qPrintable(QStringLiteral("key %1 from %2: %3, not %4")
+                                                     .arg(move.key)
+                                                     .arg(move.from - cut)
+                                                     .arg(position() - cut)
+                                                     .arg(move.to - cut)));
+    }
+
+    QTextCursor cursor = InputArea().textCursor();
+    cursor.setPosition(cut - 2);
+    InputArea().setTextCursor(cursor);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&InputArea(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(InputArea().textCursor().selectedText(), paragraph.mid(cut - 2, 4));
+    QTest::keyClick(&InputArea(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), paragraph.mid(cut - 2, 4));
+
+    cursor.setPosition(word_before + 2);
+    InputArea().setTextCursor(cursor);
+    QTest::keyClick(&InputArea(), Qt::Key_Down);
+    QVERIFY2(position() > cut && position() < cut + 60,
+             qPrintable(QString::number(position() - cut)));
+    QTest::keyClick(&InputArea(), Qt::Key_Up);
+    QCOMPARE(position(), word_before + 2);
+  }
+
+  // The wheel and a click beside the scroll bar's slider scroll a long
+  // paragraph on from where it is shown, by rows and by a page.
+  void aLongParagraphScrollsByRowsAndPages() {
+    InputArea().setPlainText(QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(3000));
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const int middle = bar.value();
+    QVERIFY2(middle > 100, qPrintable(QString::number(middle)));
+    QWheelEvent wheel(QPointF(20, 20), InputArea().viewport()->mapToGlobal(QPointF(20, 20)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(InputArea().viewport(), &wheel);
+    QVERIFY2(bar.value() > middle, qPrintable(QString::number(bar.value() - middle)));
+    const int wheeled = bar.value();
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY2(bar.value() > wheeled + 5 && bar.value() < wheeled + 30,
+             qPrintable(QString::number(bar.value() - wheeled)));
+  }
+
+  // A click in a long paragraph shown from its middle puts the cursor in the
+  // row under the mouse, Shift and a click select from there, and a double
+  // click selects the word.
+  void aClickInALongParagraphPlacesTheCursorThere() {
+    const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(3000);
+    InputArea().setPlainText(paragraph);
+    const QTextBlock first = InputArea().document()->firstBlock();
+    const auto& pieces =
+        *qobject_cast<zarnovel::PieceLayout*>(InputArea().document()->documentLayout());
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const int top = bar.value();
+    const qreal height = pieces.RowRect(first, top).height();
+    const auto row_at = [&](int row) { return QPoint(60, qRound(height * (row + 0.5))); };
+    const auto in_row = [&](int position, int row) {
+      return position >= pieces.RowStart(first, top + row) &&
+             position <= pieces.RowEnd(first, top + row);
+    };
+    QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, {}, row_at(2));
+    const int clicked = InputArea().textCursor().position();
+    QVERIFY2(in_row(clicked, 2), qPrintable(QString::number(clicked)));
+    QCOMPARE(bar.value(), top);
+
+    QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, Qt::ShiftModifier, row_at(5));
+    const QTextCursor selection = InputArea().textCursor();
+    QVERIFY(in_row(selection.position(), 5));
+    QCOMPARE(selection.selectedText(), paragraph.mid(clicked, selection.position() - clicked));
+
+    QTest::mouseDClick(InputArea().viewport(), Qt::LeftButton, {}, row_at(3));
+    const QString word = InputArea().textCursor().selectedText();
+    QVERIFY2(QStringList({"Ein", "Absatz", "ohne", "Zeilenende"}).contains(word), qPrintable(word));
   }
 
   void commandsShowTheirKeys_data() {

@@ -1,18 +1,28 @@
 #include "ui/text_area.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "ui/look.h"
+#include "ui/piece_layout.h"
 
 namespace zarnovel {
 namespace {
@@ -36,13 +46,6 @@ bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
   }
   return false;
 }
-
-// Qt drops a paragraph's glyphs and character attributes once it has drawn
-// it, and builds them anew, for the whole paragraph, whenever it needs the
-// place of a character: on every blink of the cursor. The paragraph that
-// holds the cursor keeps them if it is longer than this, which costs about
-// 35 bytes a character.
-constexpr int LongestParagraphLaidOutAnew = 10000;
 
 // Each paragraph keeps in its user state whether it holds such a run, so that
 // an edit scans only the paragraphs it touched.
@@ -88,6 +91,7 @@ QString DroppedFile(const QMimeData& data) {
 TextArea::TextArea(QWidget* parent, const QString& name, const QString& accessible_name,
                    QColor color)
     : QPlainTextEdit(parent) {
+  UsePieceLayout();
   setObjectName(name);
   SetTextSize(kDefaultTextSize);
   QPalette colours = palette();
@@ -97,8 +101,6 @@ TextArea::TextArea(QWidget* parent, const QString& name, const QString& accessib
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   WrapAnywhereWhileRunsAreLong();
-  connect(this, &QPlainTextEdit::cursorPositionChanged, this,
-          &TextArea::KeepLayoutOfCursorParagraph);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
@@ -159,15 +161,410 @@ void TextArea::SuitWrapModeToRuns(bool edit_holds_long_run) {
   }
 }
 
-void TextArea::KeepLayoutOfCursorParagraph() {
-  const QTextBlock here = textCursor().block();
-  const QTextBlock before = kept_.block();
-  if (before.isValid() && before != here && before.layout()->cacheEnabled()) {
-    before.layout()->setCacheEnabled(false);
-    document()->markContentsDirty(before.position(), before.length());  // frees what it kept
+void TextArea::UsePieceLayout() {
+  layout_ = new PieceLayout(document());
+  layout_->setPaintDevice(viewport());
+  document()->setDocumentLayout(layout_);  // deletes Qt's
+  setDocument(document());                 // which the view then forgets
+  // Qt's view repaints the part of the viewport where it believes a change
+  // lies; below the top of a paragraph in pieces it cannot know where, so the
+  // area repaints all of it, which costs a few pieces.
+  connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+    if (layout_->HasPieces() && dy == 0) viewport()->update();
+  });
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (layout_->HasPieces()) ShowCursorFrom(verticalScrollBar()->value());
+  });
+  connect(layout_, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &TextArea::SuitScrollBarToRows);  // after Qt's view has sized it
+}
+
+void TextArea::SuitScrollBarToRows() {
+  if (!layout_->HasPieces()) return;
+  QScrollBar& bar = *verticalScrollBar();
+  if (!pages_by_step_) {
+    // A click beside the slider pages as Qt's view finds the rows of a page,
+    // which sends a paragraph in pieces to its top; from now on it pages by
+    // the bar's page step, as many rows as fit.
+    disconnect(&bar, &QAbstractSlider::actionTriggered, this, nullptr);
+    pages_by_step_ = true;
   }
-  here.layout()->setCacheEnabled(here.length() > LongestParagraphLaidOutAnew);
-  kept_ = QTextCursor(here);
+  const int rows = RowsOnPage();
+  bar.setPageStep(rows);
+  bar.setMaximum(qMax(0, document()->lineCount() - rows));
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  SuitScrollBarToRows();
+}
+
+void TextArea::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  SuitScrollBarToRows();
+}
+
+int TextArea::RowsOnPage() const {
+  // All rows are of one font, so of one height: the first row's.
+  const QTextBlock first = document()->firstBlock();
+  qreal height = 0;
+  if (layout_->InPieces(first)) {
+    height = layout_->RowRect(first, 0).height();
+  } else {
+    RowsIn(first);
+    height = first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).height()
+                                             : fontMetrics().height();
+  }
+  return qMax(1, qFloor(viewport()->height() / qMax<qreal>(1, height)));
+}
+
+QPointF TextArea::Origin() const {
+  const QPointF qt = contentOffset();
+  const QTextBlock top = firstVisibleBlock();
+  if (!layout_->InPieces(top)) return qt;
+  const int row =
+      qMin(verticalScrollBar()->value() - top.firstLineNumber(), layout_->RowCount(top));
+  if (row <= 0) return qt;
+  return QPointF(qt.x(), -layout_->RowRect(top, row - 1).bottom());
+}
+
+int TextArea::RowsIn(const QTextBlock& paragraph) const {
+  if (layout_->InPieces(paragraph)) return layout_->RowCount(paragraph);
+  blockBoundingRect(paragraph);  // lays it out
+  return qMax(1, paragraph.layout()->lineCount());
+}
+
+TextArea::Row TextArea::RowOf(int position) const {
+  const QTextBlock paragraph = document()->findBlock(position);
+  const int in_paragraph = position - paragraph.position();
+  if (layout_->InPieces(paragraph)) return {paragraph, layout_->RowOf(paragraph, in_paragraph)};
+  const int rows = RowsIn(paragraph);
+  const QTextLine line = paragraph.layout()->lineForTextPosition(in_paragraph);
+  return {paragraph, line.isValid() ? line.lineNumber() : rows - 1};
+}
+
+TextArea::Row TextArea::RowsAway(Row from, int rows) const {
+  Row at = from;
+  while (rows > 0) {
+    const int below = RowsIn(at.paragraph) - 1 - at.row;
+    if (rows <= below || !at.paragraph.next().isValid()) {
+      at.row += qMin(rows, below);
+      return at;
+    }
+    rows -= below + 1;
+    at = {at.paragraph.next(), 0};
+  }
+  while (rows < 0) {
+    if (-rows <= at.row || !at.paragraph.previous().isValid()) {
+      at.row = qMax(0, at.row + rows);
+      return at;
+    }
+    rows += at.row + 1;
+    at.paragraph = at.paragraph.previous();
+    at.row = RowsIn(at.paragraph) - 1;
+  }
+  return at;
+}
+
+int TextArea::PositionInRow(const Row& row, qreal x) const {
+  if (layout_->InPieces(row.paragraph)) {
+    return row.paragraph.position() + layout_->PositionInRow(row.paragraph, row.row, x);
+  }
+  RowsIn(row.paragraph);
+  const QTextLine line = row.paragraph.layout()->lineAt(row.row);
+  return row.paragraph.position() + (line.isValid() ? line.xToCursor(x) : 0);
+}
+
+qreal TextArea::CursorX(int position) const {
+  const QTextBlock paragraph = document()->findBlock(position);
+  const int in_paragraph = position - paragraph.position();
+  if (layout_->InPieces(paragraph)) return layout_->CursorRect(paragraph, in_paragraph, 1).x();
+  RowsIn(paragraph);
+  const QTextLine line = paragraph.layout()->lineForTextPosition(in_paragraph);
+  return line.isValid() ? line.cursorToX(in_paragraph) : 0;
+}
+
+int TextArea::PositionAt(QPointF point) const {
+  QPointF origin = Origin();
+  QTextBlock paragraph = firstVisibleBlock();
+  for (QRectF rect = blockBoundingRect(paragraph);
+       point.y() >= origin.y() + rect.height() && paragraph.next().isValid();
+       rect = blockBoundingRect(paragraph)) {
+    origin.ry() += rect.height();
+    paragraph = paragraph.next();
+  }
+  const QPointF inside = point - origin;
+  if (layout_->InPieces(paragraph)) {
+    return paragraph.position() + layout_->PositionAt(paragraph, inside);
+  }
+  // As Qt's view finds the position in a paragraph of its own layout.
+  const QTextLayout& rows = *paragraph.layout();
+  int at = 0;
+  for (int i = 0; i < rows.lineCount(); ++i) {
+    const QTextLine line = rows.lineAt(i);
+    const QRectF rect = line.naturalTextRect();
+    if (rect.top() > inside.y()) {
+      at = qMin(at, line.textStart());
+    } else if (rect.bottom() <= inside.y()) {
+      at = qMax(at, line.textStart() + line.textLength());
+    } else {
+      at = line.xToCursor(inside.x());
+      break;
+    }
+  }
+  return paragraph.position() + at;
+}
+
+void TextArea::MoveCursor(int position, bool select) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(position, select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  setTextCursor(cursor);
+}
+
+bool TextArea::MoveByRows(QKeyEvent* event, int& top) {
+  const QTextCursor cursor = textCursor();
+  const int position = cursor.position();
+  const QTextBlock paragraph = cursor.block();
+  const int in_paragraph = position - paragraph.position();
+  const bool in_pieces = layout_->InPieces(paragraph);
+  const int rows_on_page = RowsOnPage();
+
+  // Up, Down and the page keys, over paragraphs of any kind, keeping the
+  // cursor's x from one such move to the next.
+  struct Vertical {
+    QKeySequence::StandardKey key;
+    int rows;
+    bool select;
+  };
+  const Vertical verticals[] = {
+      {QKeySequence::MoveToNextLine, 1, false},
+      {QKeySequence::MoveToPreviousLine, -1, false},
+      {QKeySequence::SelectNextLine, 1, true},
+      {QKeySequence::SelectPreviousLine, -1, true},
+      {QKeySequence::MoveToNextPage, rows_on_page, false},
+      {QKeySequence::MoveToPreviousPage, -rows_on_page, false},
+      {QKeySequence::SelectNextPage, rows_on_page, true},
+      {QKeySequence::SelectPreviousPage, -rows_on_page, true},
+  };
+  for (const Vertical& vertical : verticals) {
+    if (event != vertical.key) continue;
+    const qreal x = row_x_position_ == position ? row_x_ : CursorX(position);
+    const int to = PositionInRow(RowsAway(RowOf(position), vertical.rows), x);
+    if (qAbs(vertical.rows) > 1) top += vertical.rows;
+    MoveCursor(to, vertical.select);
+    row_x_ = x;
+    row_x_position_ = to;
+    return true;
+  }
+  if (!in_pieces) return false;
+
+  // Home, End, Left, Right and the word keys within a paragraph in pieces,
+  // whose own layout Qt would otherwise rebuild whole for them.
+  const auto row_end = [&](bool end) {
+    const int row = layout_->RowOf(paragraph, in_paragraph);
+    return paragraph.position() +
+           (end ? layout_->RowEnd(paragraph, row) : layout_->RowStart(paragraph, row));
+  };
+  const auto step = [&](bool forward, QTextLayout::CursorMode mode) {
+    if (forward) {
+      return in_paragraph == paragraph.length() - 1
+                 ? qMin(position + 1, document()->characterCount() - 1)
+                 : paragraph.position() + layout_->NextPosition(paragraph, in_paragraph, mode);
+    }
+    return in_paragraph == 0
+               ? qMax(position - 1, 0)
+               : paragraph.position() + layout_->PreviousPosition(paragraph, in_paragraph, mode);
+  };
+  struct Within {
+    QKeySequence::StandardKey key;
+    bool select;
+    std::function<int()> target;
+  };
+  const Within withins[] = {
+      {QKeySequence::MoveToStartOfLine, false, [&] { return row_end(false); }},
+      {QKeySequence::MoveToEndOfLine, false, [&] { return row_end(true); }},
+      {QKeySequence::SelectStartOfLine, true, [&] { return row_end(false); }},
+      {QKeySequence::SelectEndOfLine, true, [&] { return row_end(true); }},
+      {QKeySequence::MoveToNextChar, false,
+       [&] {
+         return cursor.hasSelection() ? cursor.selectionEnd()
+                                      : step(true, QTextLayout::SkipCharacters);
+       }},
+      {QKeySequence::MoveToPreviousChar, false,
+       [&] {
+         return cursor.hasSelection() ? cursor.selectionStart()
+                                      : step(false, QTextLayout::SkipCharacters);
+       }},
+      {QKeySequence::SelectNextChar, true, [&] { return step(true, QTextLayout::SkipCharacters); }},
+      {QKeySequence::SelectPreviousChar, true,
+       [&] { return step(false, QTextLayout::SkipCharacters); }},
+      {QKeySequence::MoveToNextWord, false, [&] { return step(true, QTextLayout::SkipWords); }},
+      {QKeySequence::MoveToPreviousWord, false,
+       [&] { return step(false, QTextLayout::SkipWords); }},
+      {QKeySequence::SelectNextWord, true, [&] { return step(true, QTextLayout::SkipWords); }},
+      {QKeySequence::SelectPreviousWord, true, [&] { return step(false, QTextLayout::SkipWords); }},
+  };
+  for (const Within& within : withins) {
+    if (event != within.key) continue;
+    MoveCursor(within.target(), within.select);
+    return true;
+  }
+  if (!isReadOnly() &&
+      (event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord)) {
+    QTextCursor edit = cursor;
+    if (!edit.hasSelection()) {
+      edit.setPosition(step(event == QKeySequence::DeleteEndOfWord, QTextLayout::SkipWords),
+                       QTextCursor::KeepAnchor);
+    }
+    edit.removeSelectedText();
+    setTextCursor(edit);
+    return true;
+  }
+  return false;
+}
+
+void TextArea::ShowCursorFrom(int top) {
+  QScrollBar& bar = *verticalScrollBar();
+  bar.setValue(top);
+  const Row row = RowOf(textCursor().position());
+  const int line = row.paragraph.firstLineNumber() + row.row;
+  const int rows_on_page = RowsOnPage();
+  if (line < bar.value()) {
+    bar.setValue(line);
+  } else if (line >= bar.value() + rows_on_page) {
+    bar.setValue(line - rows_on_page + 1);
+  }
+}
+
+void TextArea::paintEvent(QPaintEvent* event) {
+  if (!layout_->HasPieces()) {
+    QPlainTextEdit::paintEvent(event);
+    return;
+  }
+  // As QPlainTextEdit paints, but from the true top of the first visible
+  // row, and a paragraph in pieces by its pieces.
+  QPainter painter(viewport());
+  QPointF origin = Origin();
+  QRect clip = event->rect();
+  const qreal widest = document()->documentLayout()->documentSize().width();
+  clip.setRight(qMin<int>(clip.right(), origin.x() + qMax<qreal>(viewport()->width(), widest) -
+                                            document()->documentMargin() + cursorWidth()));
+  painter.setBrushOrigin(origin);
+  painter.setClipRect(clip);
+  const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+  painter.setPen(context.palette.text().color());
+  const bool shows_cursor =
+      !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  for (QTextBlock paragraph = firstVisibleBlock(); paragraph.isValid();
+       paragraph = paragraph.next()) {
+    const QRectF rect = blockBoundingRect(paragraph).translated(origin);
+    if (rect.bottom() >= clip.top() && rect.top() <= clip.bottom()) {
+      const int start = paragraph.position();
+      const int length = paragraph.length();
+      QList<QTextLayout::FormatRange> selections;
+      for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
+        const int from = selection.cursor.selectionStart() - start;
+        const int to = selection.cursor.selectionEnd() - start;
+        if (from < length && to > 0 && to > from)
+          selections.append({from, to - from, selection.format});
+      }
+      const int cursor =
+          shows_cursor && context.cursorPosition >= start && context.cursorPosition < start + length
+              ? context.cursorPosition - start
+              : -1;
+      if (layout_->InPieces(paragraph)) {
+        layout_->Draw(painter, paragraph, origin, clip, selections, cursor, cursorWidth());
+      } else {
+        paragraph.layout()->draw(&painter, origin, selections, clip);
+        if (cursor != -1) paragraph.layout()->drawCursor(&painter, origin, cursor, cursorWidth());
+      }
+    }
+    origin.ry() += rect.height();
+    if (origin.y() > viewport()->height()) break;
+  }
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+  const bool moves_cursor =
+      textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard);
+  if (!layout_->HasPieces() || !moves_cursor) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  int top = verticalScrollBar()->value();
+  const int position = textCursor().position();
+  const int revision = document()->revision();
+  if (MoveByRows(event, top)) {
+    event->accept();
+  } else {
+    QPlainTextEdit::keyPressEvent(event);
+  }
+  if (textCursor().position() != position || document()->revision() != revision) {
+    ShowCursorFrom(top);
+  } else {
+    verticalScrollBar()->setValue(top);
+  }
+}
+
+void TextArea::mousePressEvent(QMouseEvent* event) {
+  if (!layout_->HasPieces()) {
+    QPlainTextEdit::mousePressEvent(event);
+    return;
+  }
+  const int position = PositionAt(event->position());
+  if (event->button() == Qt::LeftButton) {
+    MoveCursor(position, event->modifiers() & Qt::ShiftModifier);
+    selecting_ = true;
+    event->accept();
+  } else if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+             QGuiApplication::clipboard()->supportsSelection()) {
+    MoveCursor(position, false);
+    insertPlainText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    event->accept();
+  } else {
+    QPlainTextEdit::mousePressEvent(event);
+  }
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event) {
+  if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+    MoveCursor(PositionAt(event->position()), true);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (!selecting_) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    return;
+  }
+  selecting_ = false;
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  if (textCursor().hasSelection() && clipboard.supportsSelection()) {
+    clipboard.setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+  }
+  event->accept();
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!layout_->HasPieces() || event->button() != Qt::LeftButton) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    return;
+  }
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(PositionAt(event->position()));
+  cursor.select(QTextCursor::WordUnderCursor);
+  setTextCursor(cursor);
+  selecting_ = false;
+  event->accept();
+}
+
+void TextArea::scrollContentsBy(int dx, int dy) {
+  QPlainTextEdit::scrollContentsBy(dx, dy);
+  // Qt's view moves the pixels by what it believes the rows above are high.
+  if (layout_->HasPieces()) viewport()->update();
 }
 
 // Copies (Ctrl+C, the context menu, dragging) carry plain text only, exactly
@@ -197,8 +594,15 @@ void TextArea::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+// Qt's view finds where dropped text goes by the rows of each paragraph's own
+// layout, which a paragraph in pieces lacks: while there is one, text is not
+// dropped, rather than dropped in the wrong place.
 void TextArea::dragEnterEvent(QDragEnterEvent* event) {
   if (DroppedFile(*event->mimeData()).isEmpty()) {
+    if (layout_->HasPieces()) {
+      event->ignore();
+      return;
+    }
     QPlainTextEdit::dragEnterEvent(event);
   } else {
     event->acceptProposedAction();
@@ -207,6 +611,10 @@ void TextArea::dragEnterEvent(QDragEnterEvent* event) {
 
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
   if (DroppedFile(*event->mimeData()).isEmpty()) {
+    if (layout_->HasPieces()) {
+      event->ignore();
+      return;
+    }
     QPlainTextEdit::dragMoveEvent(event);
   } else {
     event->acceptProposedAction();

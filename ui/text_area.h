@@ -3,11 +3,15 @@
 
 // The window's two text areas: serif text on cream in a size the user
 // chooses, wrapped at words unless a run is too long for that, plain text on
-// the clipboard, and files dropped on them handed to the window.
+// the clipboard, and files dropped on them handed to the window. A paragraph
+// too long to lay out again on every key is laid out in pieces (PieceLayout);
+// while the text holds one, the area paints, hit-tests and moves the cursor
+// by rows itself, where Qt's view would read the paragraph's own layout.
 
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -15,6 +19,8 @@ class QAction;
 class QMimeData;
 
 namespace zarnovel {
+
+class PieceLayout;
 
 // The text size of both areas, in pixels.
 inline constexpr int kDefaultTextSize = 15;
@@ -55,21 +61,65 @@ class TextArea : public QPlainTextEdit {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // A row of the text: the paragraph and the row within it.
+  struct Row {
+    QTextBlock paragraph;
+    int row;
+  };
+
+  void UsePieceLayout();
+  // The top left of the first visible paragraph in the viewport.
+  QPointF Origin() const;
+  // How many rows `paragraph` is shown in, laid out if it was not yet.
+  int RowsIn(const QTextBlock& paragraph) const;
+  Row RowOf(int position) const;
+  // The row `rows` rows below `from` (above if negative), as far as the text goes.
+  Row RowsAway(Row from, int rows) const;
+  int PositionInRow(const Row& row, qreal x) const;
+  qreal CursorX(int position) const;
+  // The position under `point` of the viewport.
+  int PositionAt(QPointF point) const;
+  // Moves the cursor as the key asks if it is a move by rows or within a
+  // paragraph in pieces, and moves `top`, the scroll bar's value to show,
+  // with a page; false if Qt's own handling serves.
+  bool MoveByRows(QKeyEvent* event, int& top);
+  void MoveCursor(int position, bool select);
+  // Scrolls back to `top`, the scroll bar's value before an event that Qt's
+  // view may have scrolled without seeing the rows of a paragraph in pieces,
+  // and then as little as shows the cursor.
+  void ShowCursorFrom(int top);
+  // The rows that fit in the viewport.
+  int RowsOnPage() const;
+  // Qt's view sizes its scroll bar by the rows of the last paragraphs' own
+  // layouts, which a paragraph in pieces lacks: a page of none, which the
+  // wheel cannot scroll, and a range past the end.
+  void SuitScrollBarToRows();
+
   void WrapAnywhereWhileRunsAreLong();
   // Wraps anywhere if `edit_holds_long_run` or another paragraph still holds
   // a long run, otherwise at words.
   void SuitWrapModeToRuns(bool edit_holds_long_run);
-  // Lets the paragraph that holds the cursor, if long, keep its layout, and
-  // the one it left drop it.
-  void KeepLayoutOfCursorParagraph();
 
   QList<QAction*> menu_actions_;
   QList<QTextCursor> edited_;  // in the paragraphs typed into but not scanned
   QTimer rescan_;
-  QTextCursor kept_;     // in the paragraph whose layout may be kept
-  int wheel_angle_ = 0;  // left over from wheels that turn in fractions of a notch
+  PieceLayout* layout_ = nullptr;  // owned by the document
+  qreal row_x_ = -1;               // where Up and Down keep the cursor
+  int row_x_position_ = -1;        // the position after the last such move
+  bool selecting_ = false;         // the left button is down on the text
+  bool pages_by_step_ = false;     // Qt's view no longer pages the scroll bar
+  int wheel_angle_ = 0;            // left over from wheels that turn in fractions of a notch
 };
 
 }  // namespace zarnovel

@@ -86,20 +86,6 @@ std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
   return at + EndingBytes(ending).size();
 }
 
-std::string_view EndingBytes(LineEnding ending) {
-  switch (ending) {
-    case LineEnding::kLf:
-      return "\n";
-    case LineEnding::kCrLf:
-      return "\r\n";
-    case LineEnding::kCr:
-      return "\r";
-    case LineEnding::kNone:
-      break;
-  }
-  return "";
-}
-
 LineReader::LineReader(int fd, std::function<bool()> before_wait)
     : fd_(fd), before_wait_(std::move(before_wait)) {
   struct stat info {};
@@ -194,6 +180,20 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
     scanned_ = 0;
     return true;
   }
+}
+
+bool LineReader::NextBuffered(std::string_view& lines, bool& with_cr) {
+  // After a lone CR nothing is buffered: the LF that may follow is Next()'s.
+  if (error_ != 0 || stopped_) return false;
+  const std::string_view rest = Buffered().substr(begin_);
+  const void* const lf = ::memrchr(rest.data(), '\n', rest.size());
+  if (lf == nullptr) return false;
+  lines = rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1);
+  with_cr = std::memchr(lines.data(), '\r', lines.size()) != nullptr;
+  line_offset_ = discarded_ + begin_;
+  begin_ += lines.size();
+  scanned_ = 0;
+  return true;
 }
 
 bool LineReader::NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,

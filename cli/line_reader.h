@@ -13,7 +13,20 @@ namespace zarnovel {
 // How a line ended in the input: the output ends it the same way.
 enum class LineEnding { kNone, kLf, kCrLf, kCr };
 
-std::string_view EndingBytes(LineEnding ending);
+// The bytes that end a line so.
+constexpr std::string_view EndingBytes(LineEnding ending) {
+  switch (ending) {
+    case LineEnding::kLf:
+      return "\n";
+    case LineEnding::kCrLf:
+      return "\r\n";
+    case LineEnding::kCr:
+      return "\r";
+    case LineEnding::kNone:
+      break;
+  }
+  return "";
+}
 
 // Cuts the first line off `text`, which holds whole lines as read with
 // their line breaks (the last line may lack one): sets `line` and `ending`
@@ -53,6 +66,19 @@ class LineReader {
   // regular file); max_lines >= 1.
   bool NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,
                  std::uint64_t& count, bool& with_cr);
+
+  // The input buffered from the start of the line, or the first of the
+  // lines, last returned on: the line, its ending and what follows so far;
+  // valid until the next call. Lets a caller look at many lines at once.
+  std::string_view Ahead() const { return Buffered().substr(line_offset_ - discarded_); }
+
+  // Takes the whole lines buffered after the line last returned, up to the
+  // last LF, with their line breaks, into `lines`, which stays valid until
+  // the next call, and sets `with_cr` to whether they hold a CR; reads
+  // nothing, so that it never waits. Returns false, taking none, when no LF
+  // is buffered: Next() goes on then. Many short lines are cheaper taken so
+  // than one by one.
+  bool NextBuffered(std::string_view& lines, bool& with_cr);
 
   int error() const { return error_; }
   // Byte offset, from the start of the input, of the line (or the first of

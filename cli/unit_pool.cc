@@ -164,16 +164,18 @@ void UnitPool::Drain() {
 void UnitPool::Convert(Slot& slot) const {
   const Unit& unit = slot.unit;
   ConversionRun run(options_, seed_, unit.first_line);
-  Utf8NfcLine source;
+  Utf8NfcLines source;
   std::string converted;
   std::string& output = slot.output;
   output.reserve(unit.text.size() +
                  unit.pieces.size() * PrefixBytes(kBreakBefore | kWithBom).size());
   UnitLines lines(unit);
   for (UnitLine line; lines.Next(line);) {
-    if (const auto bad = source.Take(line.text)) {
+    const auto at = static_cast<std::size_t>(line.text.data() - unit.text.data());
+    if (const std::size_t bad = source.Take(line.text, at, std::string_view(unit.text).substr(at));
+        bad != Utf8NfcLines::kWellFormed) {
       slot.bad_line = line.origin;
-      slot.bad_line->offset += *bad;
+      slot.bad_line->offset += bad;
       break;
     }
     output += PrefixBytes(line.prefix);

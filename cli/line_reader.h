@@ -28,12 +28,28 @@ constexpr std::string_view EndingBytes(LineEnding ending) {
   return "";
 }
 
+// The first LF or CR in `text` from `from` on, or npos.
+std::size_t FindLineBreak(std::string_view text, std::size_t from);
+
 // Cuts the first line off `text`, which holds whole lines as read with
 // their line breaks (the last line may lack one): sets `line` and `ending`
 // and returns the bytes they take. `with_cr` says whether `text` may hold a
 // CR at all. REQUIRES: a CR at the end of `text` is a line's whole ending.
-std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
-                    LineEnding& ending);
+// Inline, so that a caller cutting many short lines keeps them in registers.
+inline std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
+                           LineEnding& ending) {
+  const std::size_t at = with_cr ? FindLineBreak(text, 0) : text.find('\n');
+  if (at == std::string_view::npos) {
+    line = text;
+    ending = LineEnding::kNone;
+    return text.size();
+  }
+  ending = text[at] == '\n'                                 ? LineEnding::kLf
+           : (at + 1 < text.size() && text[at + 1] == '\n') ? LineEnding::kCrLf
+                                                            : LineEnding::kCr;
+  line = text.substr(0, at);
+  return at + EndingBytes(ending).size();
+}
 
 // Reads a file descriptor line by line. A line ends at LF, CRLF or a lone CR;
 // the last line may have no ending. Memory grows with the longest line, not

@@ -51,7 +51,11 @@ class Output {
     }
     std::memcpy(at, text.data(), text.size());
     at += text.size();
-    for (const char c : EndingBytes(ending)) *at++ = c;
+    // Two bytes go in whatever the ending: the room has them.
+    const std::string_view end = EndingBytes(ending);
+    at[0] = end.empty() ? '\0' : end.front();
+    at[1] = end.size() < 2 ? '\0' : end.back();
+    at += end.size();
     size_ = static_cast<std::size_t>(at - buffer_.get());
     FlushIfFull();
   }

@@ -9,15 +9,6 @@
 
 namespace zarnovel {
 
-std::string_view PrefixBytes(std::uint8_t prefix) {
-  // Every prefix is a piece of the longest one.
-  constexpr std::string_view kBoth = "\n\xEF\xBB\xBF";
-  static_assert(kBoth.substr(1) == kBom);
-  const std::size_t begin = (prefix & kBreakBefore) ? 0 : 1;
-  const std::size_t end = (prefix & kWithBom) ? kBoth.size() : 1;
-  return kBoth.substr(begin, end - begin);
-}
-
 bool Unit::Continues(const LineOrigin& origin, std::string_view line, LineEnding ending) const {
   if (pieces.empty() || origin.file != next_origin_.file || origin.number != next_origin_.number ||
       origin.offset != next_origin_.offset || last_ending_ == LineEnding::kNone) {

@@ -116,14 +116,42 @@ BlockMasks Masks(const __m128i (&v)[4]) {
   return masks;
 }
 
+// Whether every E2 of a block (`leads`) begins one of U+2002 to U+203F or
+// U+2080 to U+20BF: the quotes, dashes, ellipsis and currency signs of
+// German text and the like, all of which NFC leaves alone (U+2000 and U+2001
+// it changes, and U+20D0 on are combining marks). They are checked all at
+// once, since a branch a character is often mispredicted; the rarer others
+// go code point by code point, through InertPunctuation(). A third byte
+// that is no continuation byte is caught by the block's masks.
+// REQUIRES: two bytes follow the block.
+bool CommonPunctuation(const std::uint8_t* block, std::uint64_t leads) {
+  const auto set = [](std::uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  std::uint64_t common = 0;
+  for (std::size_t i = 0; i < kBlock; i += 16) {
+    const auto load = [&](std::size_t skip) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + skip));
+    };
+    // E2 80 82 to E2 80 BF, or E2 82 then anything; as signed bytes, 82
+    // and on are above 81.
+    const __m128i second = load(1);
+    const __m128i from_2002 =
+        _mm_and_si128(_mm_cmpeq_epi8(second, set(0x80)), _mm_cmpgt_epi8(load(2), set(0x81)));
+    const __m128i from_2080 = _mm_cmpeq_epi8(second, set(0x82));
+    common |= static_cast<std::uint64_t>(
+                  static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_or_si128(from_2002, from_2080))))
+              << i;
+  }
+  return (leads & ~common) == 0;
+}
+
 // Skips from `at`, where a code point begins, the whole blocks that hold
-// only ASCII, U+0080 to U+02FF and inert characters of U+2000 to U+20FF, and
-// returns where the code point begins in which the first other block, or
-// the last bytes short of a block, begin: from there on the text is checked
-// code point by code point. A block is checked by its masks: each of its
-// continuation bytes must follow a lead byte as closely as the lead wants.
+// only ASCII, U+0080 to U+02FF and the common punctuation of U+2000 to
+// U+20FF, and returns where the code point begins in which the first other
+// block, or the last bytes short of a block, begin: from there on the text
+// is checked code point by code point. A block is checked by its masks:
+// each of its continuation bytes must follow a lead byte as closely as the
+// lead wants.
 std::size_t SkipBlocks(const std::uint8_t* s, std::size_t at, std::size_t length) {
-  const std::bitset<kPunctuationCount>* inert = nullptr;  // asked for when needed
   std::uint64_t carry = 0;  // continuation bytes due at the start of the block
   std::size_t pending = 0;  // bytes of a code point begun before the block
   // Two bytes more than a block, for the bytes after an E2 at its end.
@@ -138,14 +166,7 @@ std::size_t SkipBlocks(const std::uint8_t* s, std::size_t at, std::size_t length
     const BlockMasks masks = Masks(v);
     const std::uint64_t due = (masks.lead << 1) | (masks.punctuation_lead << 2) | carry;
     if (masks.other || due != masks.continuation) break;
-    if (masks.punctuation_lead != 0 && inert == nullptr) inert = &InertPunctuation();
-    bool all_inert = true;
-    for (std::uint64_t leads = masks.punctuation_lead; leads != 0; leads &= leads - 1) {
-      const std::uint8_t* const lead = s + at + std::countr_zero(leads);
-      all_inert =
-          all_inert && IsPunctuationSecond(lead[1]) && (*inert)[PunctuationIndex(lead[1], lead[2])];
-    }
-    if (!all_inert) break;
+    if (masks.punctuation_lead != 0 && !CommonPunctuation(s + at, masks.punctuation_lead)) break;
     carry = (masks.lead >> 63) | (masks.punctuation_lead >> 62);
     pending = (masks.punctuation_lead >> 62) & 1 ? 2 : carry & 1;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace zarnovel {
 namespace {
@@ -137,6 +138,8 @@ TEST(Utf8NfcPrefixTest, EndsWhereTheFirstTroubleBegins) {
       "Gr\xC3\xBC\xC3\x9F"
       "e \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F ",
       "\xE2\x80\x9EK\xC3\xB6ln\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC ",  // „Köln“ – 5 €
+      "1\xE2\x81\x84"
+      "2 \xE2\x80\xA6 \xE2\x82\xBF ",  // 1⁄2 … ₿, checked one by one
   };
   const struct {
     const char* name;
@@ -167,6 +170,16 @@ TEST(Utf8NfcPrefixTest, EndsWhereTheFirstTroubleBegins) {
             text.substr(0, at) + trouble.bytes + (trouble.at_end_only ? "" : text.substr(at));
         ASSERT_EQ(Utf8NfcPrefix(bytes), at) << trouble.name << " after " << text.substr(0, at);
       }
+    }
+  }
+}
+
+// The blocks take these without asking ICU: they must be inert.
+TEST(Utf8NfcPrefixTest, TheCommonPunctuationIsInert) {
+  for (const auto& [first, last] :
+       {std::pair{U'\u2002', U'\u203F'}, std::pair{U'\u2080', U'\u20BF'}}) {
+    for (char32_t c = first; c <= last; ++c) {
+      EXPECT_TRUE(IsNfcInert(c)) << "U+" << std::hex << static_cast<std::uint32_t>(c);
     }
   }
 }

@@ -74,7 +74,7 @@ class Filter {
       return ConvertLines(input.fd(), index, number);
     } catch (const std::bad_alloc&) {
       // Reading ran out of memory: what was handed on before is written.
-      source_ = {};
+      file_lines_ = {};
       converted_ = {};
       Drain();
       if (names_.size() == index) names_.push_back(DisplayName(file));
@@ -122,6 +122,7 @@ class Filter {
 
   // `number` is the line being read, for the caller's message.
   Outcome ConvertLines(int fd, std::uint32_t file, std::uint64_t& number) {
+    file_lines_.Restart();
     LineReader reader(fd, [&] {
       // Whoever sent the lines so far may wait for their answer.
       Drain();
@@ -151,6 +152,18 @@ class Filter {
         if (Failed()) return Stop();
         continue;
       }
+      // Converted here, the lines already read go on at once, as many as
+      // there are; only a line that needs more input is read alone.
+      if (number > 1 && !use_pool_) {
+        std::string_view lines;
+        bool with_cr;
+        if (reader.NextBuffered(lines, with_cr)) {
+          const LineOrigin origin{.file = file, .number = number, .offset = reader.line_offset()};
+          if (!ConvertBufferedHere(lines, with_cr, origin, number)) return Stop();
+          missing_break_ = false;  // they end in LF
+          continue;
+        }
+      }
       if (!reader.Next(line, ending)) break;
       const char* const line_start = line.data();
       // A break that the previous file lacked keeps its last line apart; an
@@ -164,7 +177,8 @@ class Filter {
           .file = file,
           .number = number,
           .offset = reader.line_offset() + static_cast<std::uint64_t>(line.data() - line_start)};
-      AddLine(prefix, line, ending, origin);
+      AddLine(prefix, line, ending, origin,
+              reader.Ahead().substr(origin.offset - reader.line_offset()));
       missing_break_ = ending == LineEnding::kNone;
       if (Failed()) return Stop();
     }
@@ -232,9 +246,10 @@ class Filter {
   }
 
   // Hands a line as read on: to the pool, which checks and converts it, or
-  // to be checked and converted here.
+  // to be checked and converted here, with the input that follows it as
+  // far as it is at hand (`ahead`, from the line's start).
   void AddLine(std::uint8_t prefix, std::string_view line, LineEnding ending,
-               const LineOrigin& origin) {
+               const LineOrigin& origin, std::string_view ahead) {
     adding_ = origin;
     // A line that would make the unit too large is converted here, with the
     // lines collected before it, so that it is never copied.
@@ -243,7 +258,8 @@ class Filter {
     }
     if (!use_pool_ && !here_ && !ConvertUnitHere()) return;  // the pool gave up
     if (here_) {
-      if (!ConvertHere(prefix, line, ending, origin)) return;
+      const UnitLine here{.prefix = prefix, .text = line, .ending = ending, .origin = origin};
+      if (!ConvertHere(here, file_lines_, origin.offset, ahead)) return;
       if (++line_ % ConversionRun::kLinesPerSeed == 0 && use_pool_) FinishHere();
       return;
     }
@@ -259,7 +275,31 @@ class Filter {
       // collected, and the pool goes on with fewer workers.
       DrainPool();
       ClosePool();
-      if (ConvertUnitHere() && !added) AddLine(prefix, line, ending, origin);
+      if (ConvertUnitHere() && !added) AddLine(prefix, line, ending, origin, ahead);
+    }
+  }
+
+  // Converts whole lines as read here, as AddLine() does a line: the first
+  // from `origin`, none with a prefix. Sets `number` to the last of them.
+  // False when the run ends (reported, or a signal asks it to).
+  // REQUIRES: not use_pool_.
+  bool ConvertBufferedHere(std::string_view lines, bool with_cr, LineOrigin origin,
+                           std::uint64_t& number) {
+    adding_ = origin;
+    if (!here_ && !ConvertUnitHere()) return false;  // the pool gave up
+    for (;;) {
+      std::string_view line;
+      LineEnding ending;
+      const std::size_t taken = CutLine(lines, with_cr, line, ending);
+      const UnitLine here{.prefix = kNoPrefix, .text = line, .ending = ending, .origin = origin};
+      if (!ConvertHere(here, file_lines_, origin.offset, lines)) return false;
+      ++line_;
+      number = origin.number;
+      if (Failed()) return false;
+      lines.remove_prefix(taken);
+      if (lines.empty()) return true;
+      ++origin.number;
+      origin.offset += taken;
     }
   }
 
@@ -291,7 +331,7 @@ class Filter {
       std::string_view line;
       LineEnding ending;
       const std::size_t taken = CutLine(lines, with_cr, line, ending);
-      AddLine(kNoPrefix, line, ending, origin);
+      AddLine(kNoPrefix, line, ending, origin, lines);
       lines.remove_prefix(taken);
       ++origin.number;
       origin.offset += taken;
@@ -339,28 +379,29 @@ class Filter {
     use_pool_ = use_pool_ && workers_ > 1;
   }
 
-  // Checks a line and converts it here; false, reported, if it is not UTF-8.
-  // False, reported, too if memory runs out: the line is not written.
-  bool ConvertHere(std::uint8_t prefix, std::string_view line, LineEnding ending,
-                   const LineOrigin& origin) {
+  // Checks a line, through `source` as the line that begins `offset` bytes
+  // into its text, of which `ahead` views the part from the line on, and
+  // converts it here; false, reported, if it is not UTF-8. False, reported,
+  // too if memory runs out: the line is not written.
+  bool ConvertHere(const UnitLine& line, Utf8NfcLines& source, std::uint64_t offset,
+                   std::string_view ahead) {
     try {
-      if (const auto bad = source_.Take(line)) {
+      if (const std::size_t bad = source.Take(line.text, offset, ahead);
+          bad != Utf8NfcLines::kWellFormed) {
         Drain();
-        LineOrigin at = origin;
-        at.offset += *bad;
+        LineOrigin at = line.origin;
+        at.offset += bad;
         ReportBadLine(at);
         return false;
       }
-      here_->ConvertLineUtf8(source_.text(), converted_);
+      here_->ConvertLineUtf8(source.text(), converted_);
     } catch (const std::bad_alloc&) {
-      ReportOutOfMemory(origin);
+      ReportOutOfMemory(line.origin);
       return false;
     }
     // The output's buffer has room for a line's pieces: nothing is
     // allocated from here on, so a line goes out whole or not at all.
-    out_.Append(PrefixBytes(prefix));
-    out_.Append(converted_);
-    out_.EndLine(ending);
+    out_.AppendLine(PrefixBytes(line.prefix), converted_, line.ending);
     return true;
   }
 
@@ -386,8 +427,10 @@ class Filter {
       return false;
     }
     UnitLines lines(unit);
+    Utf8NfcLines source;
     for (UnitLine line; lines.Next(line);) {
-      if (!ConvertHere(line.prefix, line.text, line.ending, line.origin)) return false;
+      const auto at = static_cast<std::size_t>(line.text.data() - unit.text.data());
+      if (!ConvertHere(line, source, at, std::string_view(unit.text).substr(at))) return false;
     }
     return true;
   }
@@ -440,7 +483,7 @@ class Filter {
   LineOrigin adding_;                  // the line being handed on
   std::uint64_t words_ = 0;            // counted by finished runs
   std::uint64_t unchanged_ = 0;
-  Utf8NfcLine source_;
+  Utf8NfcLines file_lines_;  // checks the lines of the file being read
   std::string converted_;
   bool missing_break_ = false;
   bool failure_reported_ = false;   // a bad line, or a line without memory

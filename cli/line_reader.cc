@@ -15,20 +15,6 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kSmallestChunk = 1 << 12;
 
-// The first LF or CR in `text` from `from` on, or npos: two searches by
-// memchr, which scans many bytes at a time, the second only up to the LF.
-std::size_t FindLineBreak(std::string_view text, std::size_t from) {
-  const char* const begin = text.data() + from;
-  const char* const end = text.data() + text.size();
-  const auto* lf =
-      static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-  const char* const stop = lf != nullptr ? lf : end;
-  const auto* cr =
-      static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
-  const char* const found = cr != nullptr ? cr : lf;
-  return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(found - text.data());
-}
-
 // Line breaks are counted in pieces of this size, eight bytes at a time;
 // the piece in which the last line wanted ends is then searched in pieces
 // of kFindPiece, and only the last of these line by line.
@@ -71,33 +57,18 @@ std::uint64_t CountLf(std::string_view text) {
 
 }  // namespace
 
-std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
-                    LineEnding& ending) {
-  const std::size_t at = with_cr ? FindLineBreak(text, 0) : text.find('\n');
-  if (at == std::string_view::npos) {
-    line = text;
-    ending = LineEnding::kNone;
-    return text.size();
-  }
-  ending = text[at] == '\n'                                 ? LineEnding::kLf
-           : (at + 1 < text.size() && text[at + 1] == '\n') ? LineEnding::kCrLf
-                                                            : LineEnding::kCr;
-  line = text.substr(0, at);
-  return at + EndingBytes(ending).size();
-}
-
-std::string_view EndingBytes(LineEnding ending) {
-  switch (ending) {
-    case LineEnding::kLf:
-      return "\n";
-    case LineEnding::kCrLf:
-      return "\r\n";
-    case LineEnding::kCr:
-      return "\r";
-    case LineEnding::kNone:
-      break;
-  }
-  return "";
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+  // Two searches by memchr, which scans many bytes at a time, the second
+  // only up to the LF.
+  const char* const begin = text.data() + from;
+  const char* const end = text.data() + text.size();
+  const auto* lf =
+      static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+  const char* const stop = lf != nullptr ? lf : end;
+  const auto* cr =
+      static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+  const char* const found = cr != nullptr ? cr : lf;
+  return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(found - text.data());
 }
 
 LineReader::LineReader(int fd, std::function<bool()> before_wait)
@@ -194,6 +165,20 @@ bool LineReader::Next(std::string_view& line, LineEnding& ending) {
     scanned_ = 0;
     return true;
   }
+}
+
+bool LineReader::NextBuffered(std::string_view& lines, bool& with_cr) {
+  // After a lone CR nothing is buffered: the LF that may follow is Next()'s.
+  if (error_ != 0 || stopped_) return false;
+  const std::string_view rest = Buffered().substr(begin_);
+  const void* const lf = ::memrchr(rest.data(), '\n', rest.size());
+  if (lf == nullptr) return false;
+  lines = rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1);
+  with_cr = std::memchr(lines.data(), '\r', lines.size()) != nullptr;
+  line_offset_ = discarded_ + begin_;
+  begin_ += lines.size();
+  scanned_ = 0;
+  return true;
 }
 
 bool LineReader::NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,

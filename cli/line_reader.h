@@ -13,14 +13,43 @@ namespace zarnovel {
 // How a line ended in the input: the output ends it the same way.
 enum class LineEnding { kNone, kLf, kCrLf, kCr };
 
-std::string_view EndingBytes(LineEnding ending);
+// The bytes that end a line so.
+constexpr std::string_view EndingBytes(LineEnding ending) {
+  switch (ending) {
+    case LineEnding::kLf:
+      return "\n";
+    case LineEnding::kCrLf:
+      return "\r\n";
+    case LineEnding::kCr:
+      return "\r";
+    case LineEnding::kNone:
+      break;
+  }
+  return "";
+}
+
+// The first LF or CR in `text` from `from` on, or npos.
+std::size_t FindLineBreak(std::string_view text, std::size_t from);
 
 // Cuts the first line off `text`, which holds whole lines as read with
 // their line breaks (the last line may lack one): sets `line` and `ending`
 // and returns the bytes they take. `with_cr` says whether `text` may hold a
 // CR at all. REQUIRES: a CR at the end of `text` is a line's whole ending.
-std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
-                    LineEnding& ending);
+// Inline, so that a caller cutting many short lines keeps them in registers.
+inline std::size_t CutLine(std::string_view text, bool with_cr, std::string_view& line,
+                           LineEnding& ending) {
+  const std::size_t at = with_cr ? FindLineBreak(text, 0) : text.find('\n');
+  if (at == std::string_view::npos) {
+    line = text;
+    ending = LineEnding::kNone;
+    return text.size();
+  }
+  ending = text[at] == '\n'                                 ? LineEnding::kLf
+           : (at + 1 < text.size() && text[at + 1] == '\n') ? LineEnding::kCrLf
+                                                            : LineEnding::kCr;
+  line = text.substr(0, at);
+  return at + EndingBytes(ending).size();
+}
 
 // Reads a file descriptor line by line. A line ends at LF, CRLF or a lone CR;
 // the last line may have no ending. Memory grows with the longest line, not
@@ -53,6 +82,19 @@ class LineReader {
   // regular file); max_lines >= 1.
   bool NextLines(std::uint64_t max_lines, std::size_t max_bytes, std::string_view& lines,
                  std::uint64_t& count, bool& with_cr);
+
+  // The input buffered from the start of the line, or the first of the
+  // lines, last returned on: the line, its ending and what follows so far;
+  // valid until the next call. Lets a caller look at many lines at once.
+  std::string_view Ahead() const { return Buffered().substr(line_offset_ - discarded_); }
+
+  // Takes the whole lines buffered after the line last returned, up to the
+  // last LF, with their line breaks, into `lines`, which stays valid until
+  // the next call, and sets `with_cr` to whether they hold a CR; reads
+  // nothing, so that it never waits. Returns false, taking none, when no LF
+  // is buffered: Next() goes on then. Many short lines are cheaper taken so
+  // than one by one.
+  bool NextBuffered(std::string_view& lines, bool& with_cr);
 
   int error() const { return error_; }
   // Byte offset, from the start of the input, of the line (or the first of

@@ -133,6 +133,58 @@ TEST(LineReaderTest, NextLinesGivesWholeLinesThatCutAsNextReadsThem) {
   }
 }
 
+// The lines already buffered, taken at once between single lines and cut
+// again, are exactly the lines Next() returns, at the same offsets.
+TEST(LineReaderTest, NextBufferedTakesTheBufferedLinesAsNextReadsThem) {
+  std::string short_lines;  // many reads' worth
+  for (int i = 0; i < 6000; ++i) short_lines += std::string(i % 37, 'a') + "\n";
+  const std::string inputs[] = {
+      "",
+      "a",
+      "a\n\nb",
+      "ab\r\ncd\ref\n",
+      "a\r\r\n\r",
+      short_lines,
+      short_lines + "\r" + short_lines + "z",
+      std::string(65535, 'x') + "\r\ny\n" + short_lines,
+      std::string(300000, 'z') + "\nq\n" + short_lines,
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(::testing::Message() << "input of " << input.size() << " bytes");
+    const int fd = OpenFileOf(input);
+    LineReader reader(fd);
+    std::vector<Line> lines;
+    std::string_view block;
+    bool with_cr;
+    for (;;) {
+      if (reader.NextBuffered(block, with_cr)) {
+        ASSERT_EQ(block.back(), '\n');
+        ASSERT_TRUE(reader.Ahead().starts_with(block));
+        if (!with_cr) {
+          ASSERT_EQ(block.find('\r'), std::string_view::npos);
+        }
+        for (std::uint64_t offset = reader.line_offset(); !block.empty();) {
+          std::string_view line;
+          LineEnding ending;
+          const std::size_t taken = CutLine(block, with_cr, line, ending);
+          lines.push_back({std::string(line), ending, offset});
+          block.remove_prefix(taken);
+          offset += taken;
+        }
+        continue;
+      }
+      std::string_view line;
+      LineEnding ending;
+      if (!reader.Next(line, ending)) break;
+      ASSERT_TRUE(reader.Ahead().starts_with(line));
+      lines.push_back({std::string(line), ending, reader.line_offset()});
+    }
+    EXPECT_EQ(reader.error(), 0);
+    EXPECT_TRUE(lines == ReadAll(input)) << lines.size() << " lines";
+    ::close(fd);
+  }
+}
+
 // On a pipe, each line is returned once its ending is in, without reading on:
 // every Next() below would block for good if it read further than that.
 TEST(LineReaderTest, OnAPipeReturnsEachLineAsSoonAsItsEndingArrives) {
@@ -155,6 +207,10 @@ TEST(LineReaderTest, OnAPipeReturnsEachLineAsSoonAsItsEndingArrives) {
   for (const Step& step : steps) {
     ASSERT_EQ(::write(pipe_fds[1], step.written.data(), step.written.size()),
               static_cast<ssize_t>(step.written.size()));
+    // Nothing is taken that has not come in yet.
+    std::string_view lines;
+    bool with_cr;
+    EXPECT_FALSE(reader.NextBuffered(lines, with_cr)) << step.written;
     ASSERT_TRUE(reader.Next(line, ending)) << step.written;
     EXPECT_EQ((Line{std::string(line), ending, reader.line_offset()}), step.expected)
         << step.written;

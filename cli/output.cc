@@ -2,33 +2,33 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zarnovel {
 
-Output::Output(int fd) : fd_(fd), line_buffered_(::isatty(fd) == 1) {
-  // The buffer holds less than kFlushSize between calls, and a piece of
-  // less than that is added to it: it never grows, so that writing a line
-  // never runs out of memory half way.
-  buffer_.reserve(2 * kFlushSize);
-}
+// The buffer never grows, so that writing a line never runs out of memory
+// half way.
+Output::Output(int fd)
+    : fd_(fd),
+      line_buffered_(::isatty(fd) == 1),
+      buffer_(std::make_unique_for_overwrite<char[]>(kRoom)) {}
 
 void Output::Append(std::string_view bytes) {
   if (bytes.size() >= kFlushSize) {
     Put(bytes);  // a huge line is not copied into the buffer
     return;
   }
-  buffer_ += bytes;
+  std::ranges::copy(bytes, buffer_.get() + size_);
+  size_ += bytes.size();
   FlushIfFull();
 }
 
-void Output::EndLine(LineEnding ending) {
-  buffer_ += EndingBytes(ending);
-  if (line_buffered_) {
-    Flush();
-  } else {
-    FlushIfFull();
-  }
+void Output::AppendAlone(std::string_view prefix, std::string_view text, LineEnding ending) {
+  Append(prefix);
+  Append(text);
+  Append(EndingBytes(ending));
+  if (line_buffered_) Flush();
 }
 
 void Output::Put(std::string_view bytes) {
@@ -37,12 +37,8 @@ void Output::Put(std::string_view bytes) {
 }
 
 void Output::Flush() {
-  WriteAll(buffer_);
-  buffer_.clear();
-}
-
-void Output::FlushIfFull() {
-  if (buffer_.size() >= kFlushSize) Flush();
+  WriteAll(std::string_view(buffer_.get(), size_));
+  size_ = 0;
 }
 
 void Output::WriteAll(std::string_view bytes) {

@@ -3,7 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "cli/line_reader.h"
@@ -23,6 +24,9 @@ class Output {
  public:
   // How much is buffered before it is written.
   static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+  // The most bytes that go before and after a line's text: a line break and
+  // a byte-order mark, and CRLF.
+  static constexpr std::size_t kMostAroundText = 8;
 
   // Throws std::bad_alloc when its buffer cannot be had; after that, nothing
   // it does allocates memory.
@@ -30,13 +34,31 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Appends bytes: converted text, a line break, a byte-order mark. A piece
-  // of kFlushSize or more is written at once, after what is buffered, rather
-  // than copied.
+  // Appends bytes: a line break, a byte-order mark. A piece of kFlushSize or
+  // more is written at once, after what is buffered, rather than copied.
   void Append(std::string_view bytes);
 
-  // Appends a line's ending; on a terminal, writes the line out.
-  void EndLine(LineEnding ending);
+  // Appends a line: `prefix` (at most kMostAroundText bytes with the
+  // ending), its text and its ending; on a terminal, writes it out. A text
+  // of kFlushSize or more is written at once, as Append() does.
+  void AppendLine(std::string_view prefix, std::string_view text, LineEnding ending) {
+    if (text.size() >= kFlushSize || line_buffered_) return AppendAlone(prefix, text, ending);
+    // Less than kFlushSize is buffered between calls: the line fits.
+    char* at = buffer_.get() + size_;
+    if (!prefix.empty()) {
+      std::memcpy(at, prefix.data(), prefix.size());
+      at += prefix.size();
+    }
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    // Two bytes go in whatever the ending: the room has them.
+    const std::string_view end = EndingBytes(ending);
+    at[0] = end.empty() ? '\0' : end.front();
+    at[1] = end.size() < 2 ? '\0' : end.back();
+    at += end.size();
+    size_ = static_cast<std::size_t>(at - buffer_.get());
+    FlushIfFull();
+  }
 
   // Writes what is buffered, then `bytes` as they are, unbuffered.
   void Put(std::string_view bytes);
@@ -48,12 +70,21 @@ class Output {
   int error() const { return error_.load(std::memory_order_relaxed); }
 
  private:
-  void FlushIfFull();
+  // Room for less than kFlushSize buffered, and then a piece of less than
+  // kFlushSize with what goes around it.
+  static constexpr std::size_t kRoom = 2 * kFlushSize + kMostAroundText;
+
+  // AppendLine() piece by piece: for a huge text, and on a terminal.
+  void AppendAlone(std::string_view prefix, std::string_view text, LineEnding ending);
+  void FlushIfFull() {
+    if (size_ >= kFlushSize) Flush();
+  }
   void WriteAll(std::string_view bytes);
 
   int fd_;
   bool line_buffered_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kRoom bytes, of which size_ are buffered
+  std::size_t size_ = 0;
   std::atomic<int> error_ = 0;
 };
 

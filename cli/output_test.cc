@@ -29,16 +29,13 @@ TEST(OutputTest, WritesBytesTextAndEndingsInOrder) {
       {"nothing", [](Output&) {}, ""},
       {"text and endings",
        [](Output& out) {
-         out.Append("\xEF\xBB\xBF");
-         out.Append(
-             "Gr\xC3\xBC\xC3\x9F"
-             "e \xF0\x9F\x98\x80");
-         out.EndLine(LineEnding::kCrLf);
-         out.Append("ja");
-         out.EndLine(LineEnding::kCr);
-         out.EndLine(LineEnding::kLf);
-         out.Append("zuletzt");
-         out.EndLine(LineEnding::kNone);
+         out.AppendLine("\xEF\xBB\xBF",
+                        "Gr\xC3\xBC\xC3\x9F"
+                        "e \xF0\x9F\x98\x80",
+                        LineEnding::kCrLf);
+         out.AppendLine("", "ja", LineEnding::kCr);
+         out.AppendLine("", "", LineEnding::kLf);
+         out.AppendLine("", "zuletzt", LineEnding::kNone);
        },
        "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
        "e \xF0\x9F\x98\x80\r\nja\r\nzuletzt"},
@@ -52,10 +49,9 @@ TEST(OutputTest, WritesBytesTextAndEndingsInOrder) {
       {"a text larger than the buffer, after a buffered one",
        [&](Output& out) {
          out.Append("vorher ");
-         out.Append(huge);
-         out.EndLine(LineEnding::kLf);
+         out.AppendLine("\n", huge, LineEnding::kLf);
        },
-       "vorher " + huge + "\n"},
+       "vorher \n" + huge + "\n"},
   };
   for (const auto& c : cases) {
     const int fd = ::memfd_create("output", MFD_CLOEXEC);
@@ -75,8 +71,7 @@ TEST(OutputTest, HoldsSmallTextsUntilFlushedOrFull) {
   const int fd = ::memfd_create("output", MFD_CLOEXEC);
   ASSERT_GE(fd, 0);
   Output out(fd);
-  out.Append("kurz");
-  out.EndLine(LineEnding::kLf);
+  out.AppendLine("", "kurz", LineEnding::kLf);
   EXPECT_EQ(Contents(fd), "") << "a short line stays in the buffer";
   out.Append(std::string(Output::kFlushSize, 'x'));
   EXPECT_EQ(Contents(fd).size(), Output::kFlushSize + 5) << "a full buffer goes out";
@@ -106,9 +101,8 @@ TEST(OutputTest, KeepsTheFirstWriteErrorAndDropsTheRest) {
   for (const auto& c : cases) {
     const int fd = c.open();
     Output out(fd);
-    out.Append("Das Gehirn");
+    out.AppendLine("", "Das Gehirn", LineEnding::kLf);
     EXPECT_EQ(out.error(), 0) << c.name << ": nothing written yet";
-    out.EndLine(LineEnding::kLf);
     out.Flush();
     EXPECT_EQ(out.error(), c.error) << c.name;
     out.Append(std::string(2 * Output::kFlushSize, 'x'));
@@ -132,8 +126,7 @@ TEST(OutputTest, OnATerminalEachLineGoesOutAtOnce) {
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &mode), 0);
 
   Output out(fd);
-  out.Append("ja");
-  out.EndLine(LineEnding::kLf);
+  out.AppendLine("", "ja", LineEnding::kLf);
   pollfd ready{.fd = terminal, .events = POLLIN, .revents = 0};
   ASSERT_EQ(::poll(&ready, 1, 10'000), 1) << "the line did not arrive";
   char got[8] = {};

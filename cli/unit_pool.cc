@@ -9,15 +9,6 @@
 
 namespace zarnovel {
 
-std::string_view PrefixBytes(std::uint8_t prefix) {
-  // Every prefix is a piece of the longest one.
-  constexpr std::string_view kBoth = "\n\xEF\xBB\xBF";
-  static_assert(kBoth.substr(1) == kBom);
-  const std::size_t begin = (prefix & kBreakBefore) ? 0 : 1;
-  const std::size_t end = (prefix & kWithBom) ? kBoth.size() : 1;
-  return kBoth.substr(begin, end - begin);
-}
-
 bool Unit::Continues(const LineOrigin& origin, std::string_view line, LineEnding ending) const {
   if (pieces.empty() || origin.file != next_origin_.file || origin.number != next_origin_.number ||
       origin.offset != next_origin_.offset || last_ending_ == LineEnding::kNone) {
@@ -164,16 +155,18 @@ void UnitPool::Drain() {
 void UnitPool::Convert(Slot& slot) const {
   const Unit& unit = slot.unit;
   ConversionRun run(options_, seed_, unit.first_line);
-  Utf8NfcLine source;
+  Utf8NfcLines source;
   std::string converted;
   std::string& output = slot.output;
   output.reserve(unit.text.size() +
                  unit.pieces.size() * PrefixBytes(kBreakBefore | kWithBom).size());
   UnitLines lines(unit);
   for (UnitLine line; lines.Next(line);) {
-    if (const auto bad = source.Take(line.text)) {
+    const auto at = static_cast<std::size_t>(line.text.data() - unit.text.data());
+    if (const std::size_t bad = source.Take(line.text, at, std::string_view(unit.text).substr(at));
+        bad != Utf8NfcLines::kWellFormed) {
       slot.bad_line = line.origin;
-      slot.bad_line->offset += *bad;
+      slot.bad_line->offset += bad;
       break;
     }
     output += PrefixBytes(line.prefix);

@@ -25,7 +25,14 @@ namespace zarnovel {
 enum LinePrefix : std::uint8_t { kNoPrefix = 0, kBreakBefore = 1, kWithBom = 2 };
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The bytes of a prefix: the break first, then the mark.
-std::string_view PrefixBytes(std::uint8_t prefix);
+constexpr std::string_view PrefixBytes(std::uint8_t prefix) {
+  // Every prefix is a piece of the longest one.
+  constexpr std::string_view kBoth = "\n\xEF\xBB\xBF";
+  static_assert(kBoth.substr(1) == kBom);
+  const std::size_t begin = (prefix & kBreakBefore) ? 0 : 1;
+  const std::size_t end = (prefix & kWithBom) ? kBoth.size() : 1;
+  return kBoth.substr(begin, end - begin);
+}
 
 // Where a line came from, for the message on a line that is not UTF-8: its
 // file (by an index that the caller keeps), its number there from 1, and the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace zarnovel {
 namespace {
@@ -124,6 +125,93 @@ TEST(Utf8NfcLineTest, ViewsTheLineOrItsNfc) {
     ASSERT_EQ(line.Take(c.bytes), std::nullopt) << c.bytes;
     EXPECT_EQ(line.text(), c.text) << c.bytes;
     EXPECT_EQ(line.text().data() == c.bytes.data(), c.as_it_is) << c.bytes;
+  }
+}
+
+// The prefix ends exactly where the first trouble begins, wherever it falls
+// in the blocks that are checked many bytes at a time: fillers of ASCII,
+// umlauts and typographic quotes, with an ill-formed sequence, a character
+// that may need NFC, or a sequence cut off by the end put at every place.
+TEST(Utf8NfcPrefixTest, EndsWhereTheFirstTroubleBegins) {
+  const std::string fillers[] = {
+      "Das Gehirn liest anders. ",
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F ",
+      "\xE2\x80\x9EK\xC3\xB6ln\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC ",  // „Köln“ – 5 €
+      "1\xE2\x81\x84"
+      "2 \xE2\x80\xA6 \xE2\x82\xBF ",  // 1⁄2 … ₿, checked one by one
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool at_end_only;  // trouble only where the text ends
+  } troubles[] = {
+      {"a byte never valid", "\xFF", false},
+      {"a stray continuation byte", "\x80", false},
+      {"an overlong form", "\xC0\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"a lead without its continuation", "\xC3(", false},
+      {"a quote without its last byte", "\xE2\x80(", false},
+      {"a combining diaeresis", "\xCC\x88", false},
+      {"U+2000, which NFC changes", "\xE2\x80\x80", false},
+      {"a combining mark for symbols", "\xE2\x83\x90", false},
+      {"Hangul, which composes", "\xEA\xB0\x80", false},
+      {"a sequence cut off", "\xE2\x82", true},
+      {"a lead cut off", "\xC3", true},
+  };
+  for (const std::string& filler : fillers) {
+    std::string text;
+    while (text.size() < 300) text += filler;
+    EXPECT_EQ(Utf8NfcPrefix(text), text.size()) << text;
+    for (const auto& trouble : troubles) {
+      for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((text[at] & 0xC0) == 0x80) continue;  // within a code point
+        const std::string bytes =
+            text.substr(0, at) + trouble.bytes + (trouble.at_end_only ? "" : text.substr(at));
+        ASSERT_EQ(Utf8NfcPrefix(bytes), at) << trouble.name << " after " << text.substr(0, at);
+      }
+    }
+  }
+}
+
+// The blocks take these without asking ICU: they must be inert.
+TEST(Utf8NfcPrefixTest, TheCommonPunctuationIsInert) {
+  for (const auto& [first, last] :
+       {std::pair{U'\u2002', U'\u203F'}, std::pair{U'\u2080', U'\u20BF'}}) {
+    for (char32_t c = first; c <= last; ++c) {
+      EXPECT_TRUE(IsNfcInert(c)) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+  }
+}
+
+// Taken with the text that follows them, lines come out exactly as one by
+// one, whatever part of that text is at hand; a line checked before is
+// viewed where it lies.
+TEST(Utf8NfcLinesTest, TakesEachLineAsUtf8NfcLineDoes) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    text += i % 7 == 3    ? "Ko\xCC\x88ln und so\n"  // put into NFC
+            : i % 11 == 5 ? "\xE2\x80\x9E"
+                            "Anf\xC3\xBChrung\xE2\x80\x9C\n"
+                          : std::string(i % 50, 'a') + "\n";
+  }
+  text += "kaputt \xC3( hier\nnoch eine\n";
+  for (const std::size_t at_hand : {std::size_t{0}, std::size_t{10}, std::size_t{100000}}) {
+    Utf8NfcLines lines;
+    Utf8NfcLine one;
+    for (std::size_t begin = 0; begin < text.size();) {
+      const std::size_t end = text.find('\n', begin);
+      const std::string_view line = std::string_view(text).substr(begin, end - begin);
+      const std::string_view ahead = std::string_view(text).substr(begin, line.size() + at_hand);
+      const auto expected = one.Take(line);
+      const std::size_t got = lines.Take(line, begin, ahead);
+      ASSERT_EQ(got, expected.value_or(Utf8NfcLines::kWellFormed)) << line;
+      if (!expected) {
+        ASSERT_EQ(lines.text(), one.text()) << line;
+        ASSERT_EQ(lines.text().data() == line.data(), one.text().data() == line.data()) << line;
+      }
+      begin = end + 1;
+    }
   }
 }
 

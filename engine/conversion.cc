@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
 #include "engine/kept_words.h"
+#include "engine/line_masks.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 #include "engine/random_source.h"
@@ -45,16 +47,14 @@ Latin1Letters MakeLatin1Letters(Mode mode) {
 const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(Mode::kWithExceptions);
 const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(Mode::kWithoutExceptions);
 
-// What a byte of UTF-8 is, one bit each, so that the pass that finds the end
-// of a token also tells whether it is ASCII, made of letters alone, or to be
-// trimmed. The space, which ends a token, has a value of its own.
+// What a byte of UTF-8 is, one bit each, so that one pass over a word tells
+// whether it is ASCII, made of letters alone, or has characters from U+0100
+// on.
 enum ByteKind : std::uint8_t {
   kLetterByte = 1,
   kOtherAsciiByte = 2,
-  kBlankByte = 4,  // U+0000 to U+001F, trimmed at the ends of a token
-  kNonAsciiByte = 8,
-  kWideLeadByte = 16,  // begins a character from U+0100 on
-  kSpaceByte = 32,
+  kNonAsciiByte = 4,
+  kWideLeadByte = 8,  // begins a character from U+0100 on
 };
 using ByteKinds = std::array<std::uint8_t, 0x100>;
 
@@ -63,8 +63,6 @@ ByteKinds MakeByteKinds(const Latin1Letters& letters) {
   for (std::size_t b = 0; b < kinds.size(); ++b) {
     kinds[b] = b >= 0xC4    ? kNonAsciiByte | kWideLeadByte
                : b >= 0x80  ? kNonAsciiByte
-               : b == ' '   ? kSpaceByte
-               : b < ' '    ? kBlankByte | kOtherAsciiByte
                : letters[b] ? kLetterByte
                             : kOtherAsciiByte;
   }
@@ -113,10 +111,13 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
 }
 
 // Whether two texts of the same length differ.
-template <typename A, typename B>
-bool Differ(const A& a, const B& b) {
+bool Differ(std::span<const char> a, std::string_view b) {
+  return std::memcmp(a.data(), b.data(), a.size()) != 0;  // unlike a loop, many bytes at a time
+}
+
+bool Differ(std::span<const char32_t> a, std::u32string_view b) {
   char32_t difference = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) difference |= CodePoint(a[i]) ^ CodePoint(b[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= a[i] ^ b[i];
   return difference != 0;
 }
 
@@ -174,11 +175,42 @@ class Scrambler {
                                                         : kByteKindsWithoutExceptions),
         random_(random) {}
 
-  const ByteKinds& byte_kinds() const { return byte_kinds_; }
-
   bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
     return c < kLatin1 ? latin1_letters_[c] : IsLetterKind(KindFromIcu(c), rules_.mode);
+  }
+
+  // The piece of a token of UTF-8 that holds its word and the characters
+  // between its letters: what lies before the first letter, and what lies
+  // after the last letter but is no combining mark, cannot change the
+  // token's conversion. Quotes, dashes and other marks at the edges thus
+  // leave a word of ASCII or Latin-1 on the paths that need no code points.
+  // REQUIRES: valid UTF-8.
+  std::string_view WordOf(std::string_view token) const {
+    std::size_t begin = 0;
+    while (begin < token.size()) {
+      std::size_t next = begin;
+      UChar32 c;
+      U8_NEXT_UNSAFE(token, next, c);
+      if (IsLetter(static_cast<char32_t>(c))) break;
+      begin = next;
+    }
+    std::size_t end = token.size();
+    while (end > begin) {
+      std::size_t previous = end;
+      UChar32 c;
+      U8_PREV_UNSAFE(token, previous, c);
+      if (IsLetter(static_cast<char32_t>(c)) || IsCombining(static_cast<char32_t>(c))) break;
+      end = previous;
+    }
+    return token.substr(begin, end - begin);
+  }
+
+  // The kinds of the bytes of `text`, joined.
+  std::uint8_t KindsOf(std::string_view text) const {
+    std::uint8_t kinds = 0;
+    for (const char c : text) kinds |= byte_kinds_[CodePoint(c)];
+    return kinds;
   }
 
   // Rearranges the letters of `token`, whose copy is `text`: the other
@@ -224,7 +256,7 @@ class Scrambler {
 
   // The same for a token of letters alone: one part, the whole word.
   template <typename Char>
-  bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
+  [[gnu::always_inline]] bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
     choice_ = Choice::kUndecided;
     return Part(token, text, true) && Differ(text, token);
   }
@@ -365,6 +397,7 @@ struct ConversionRun::State {
   std::string converted_latin1_token;
   std::u32string token;
   std::u32string converted_token;
+  LineMasks masks;  // of the line being converted
 };
 
 ConversionRun::ConversionRun(const ConversionOptions& options, std::optional<std::uint64_t> seed)
@@ -404,42 +437,46 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   const std::string_view text = TrimBlanks(line);
   // The tokens joined by single spaces never take more room than the
   // trimmed line, and in most lines each stands where it stood: the line is
-  // copied at once, with a space after it that ends the last token, and a
-  // token is moved only when blanks before it go. Tokens are found in the
-  // copy, which is rewritten only behind the token being read.
-  output.reserve(text.size() + 1);  // exactly: the space would double a huge line
+  // copied at once, and a token is moved only when blanks before it go.
+  // Tokens are found in the masks of the copy, made before it is rewritten,
+  // and rewritten only behind the token being read.
   output.assign(text);
-  output += ' ';
+  state.masks.Classify(output, state.rules.mode == Mode::kWithoutExceptions);
   Scrambler scrambler(state.rules, state.random);
-  const ByteKinds& byte_kinds = scrambler.byte_kinds();
-  const char* const copy = output.data();
   std::size_t put = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (copy[at] == ' ') {
+    if (output[at] == ' ') {
       ++at;
       continue;
     }
     const std::size_t begin = at;
-    std::uint8_t kinds = 0;
-    for (std::uint8_t kind; (kind = byte_kinds[CodePoint(copy[at])]) != kSpaceByte; ++at) {
-      kinds |= kind;
-    }
+    at = state.masks.NextNonLetter(begin);
+    const bool letters = at == text.size() || output[at] == ' ';
+    if (!letters) at = state.masks.NextSpace(at);
     std::string_view token = text.substr(begin, at - begin);
-    if ((kinds & kBlankByte) != 0) token = TrimBlanks(token);
+    if (!letters && (IsBlank(token.front()) || IsBlank(token.back()))) token = TrimBlanks(token);
 
     if (put > 0) output[put++] = ' ';
     if (token.data() != text.data() + put) std::ranges::copy(token, output.begin() + put);
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
-    if (kinds == kLetterByte) {
+    if (letters) {
       state.Count(scrambler.Letters(token, converted));
+      continue;
+    }
+    const std::string_view word = scrambler.WordOf(token);
+    const auto word_converted = converted.subspan(word.data() - token.data(), word.size());
+    const std::uint8_t kinds = scrambler.KindsOf(word);
+    if (kinds == kLetterByte) {
+      state.Count(scrambler.Letters(word, word_converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
-      state.Count(scrambler.Token(token, converted));
+      state.Count(scrambler.Token(word, word_converted));
     } else if ((kinds & kWideLeadByte) == 0) {
-      state.Count(ConvertDecoded(scrambler, token, converted, state.latin1_token,
+      state.Count(ConvertDecoded(scrambler, word, word_converted, state.latin1_token,
                                  state.converted_latin1_token));
     } else {
-      state.Count(ConvertDecoded(scrambler, token, converted, state.token, state.converted_token));
+      state.Count(
+          ConvertDecoded(scrambler, word, word_converted, state.token, state.converted_token));
     }
   }
   output.resize(put);

@@ -110,9 +110,29 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
   }
 }
 
-// Whether two texts of the same length differ.
+template <typename Word>
+Word Load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether two texts of the same length differ: 4 or 8 bytes at a time, the
+// last load overlapping the one before, without a call. REQUIRES: a.size()
+// >= 4, as for every part that can be shuffled.
+static_assert(ConversionOptions::kShortestMinLength >= 4);
 bool Differ(std::span<const char> a, std::string_view b) {
-  return std::memcmp(a.data(), b.data(), a.size()) != 0;  // unlike a loop, many bytes at a time
+  const std::size_t n = a.size();
+  if (n < 8) {
+    return ((Load<std::uint32_t>(a.data()) ^ Load<std::uint32_t>(b.data())) |
+            (Load<std::uint32_t>(a.data() + n - 4) ^ Load<std::uint32_t>(b.data() + n - 4))) != 0;
+  }
+  std::uint64_t difference =
+      Load<std::uint64_t>(a.data() + n - 8) ^ Load<std::uint64_t>(b.data() + n - 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    difference |= Load<std::uint64_t>(a.data() + i) ^ Load<std::uint64_t>(b.data() + i);
+  }
+  return difference != 0;
 }
 
 bool Differ(std::span<const char32_t> a, std::u32string_view b) {
@@ -439,9 +459,12 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   // trimmed line, and in most lines each stands where it stood: the line is
   // copied at once, and a token is moved only when blanks before it go.
   // Tokens are found in the masks of the copy, made before it is rewritten,
-  // and rewritten only behind the token being read.
+  // and rewritten only behind the token being read; spaces after the copy
+  // let the masks be made of whole blocks.
+  output.reserve(text.size() + kBlockBytes);
   output.assign(text);
-  state.masks.Classify(output, state.rules.mode == Mode::kWithoutExceptions);
+  output.append(kBlockBytes, ' ');
+  state.masks.Classify(output.data(), text.size(), state.rules.mode == Mode::kWithoutExceptions);
   Scrambler scrambler(state.rules, state.random);
   std::size_t put = 0;
   for (std::size_t at = 0; at < text.size();) {

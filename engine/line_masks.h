@@ -1,12 +1,9 @@
 #ifndef ZARNOVEL_ENGINE_LINE_MASKS_H_
 #define ZARNOVEL_ENGINE_LINE_MASKS_H_
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -71,18 +68,14 @@ inline BlockMasks ClassifyBlock(const char* block, bool digits_are_letters) {
 // reused.
 class LineMasks {
  public:
-  // Classifies `bytes`. Every position from bytes.size() on counts as a
-  // space, so that the searches below always end.
-  void Classify(std::string_view bytes, bool digits_are_letters) {
-    const std::size_t whole = bytes.size() / kBlockBytes;
-    blocks_.resize(whole + 1);
-    for (std::size_t i = 0; i < whole; ++i) {
-      blocks_[i] = ClassifyBlock(bytes.data() + i * kBlockBytes, digits_are_letters);
+  // Classifies the line of `size` bytes at `line`, whole blocks at a time.
+  // REQUIRES: kBlockBytes spaces follow it; every search below thus ends at
+  // `size` at the latest.
+  void Classify(const char* line, std::size_t size, bool digits_are_letters) {
+    blocks_.resize(size / kBlockBytes + 1);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      blocks_[i] = ClassifyBlock(line + i * kBlockBytes, digits_are_letters);
     }
-    char last[kBlockBytes];
-    std::fill(std::begin(last), std::end(last), ' ');
-    std::memcpy(last, bytes.data() + whole * kBlockBytes, bytes.size() - whole * kBlockBytes);
-    blocks_[whole] = ClassifyBlock(last, digits_are_letters);
   }
 
   // The first position from `from` on that holds a space.

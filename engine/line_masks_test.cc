@@ -20,13 +20,15 @@ TEST(LineMasksTest, AsciiLettersAreTheLettersOfEachModeBelowU0080) {
   std::string every_byte;
   for (int b = 0; b < 0x100; ++b) every_byte += static_cast<char>(b);
   for (const bool digits : {false, true}) {
+    const std::string padded = every_byte + std::string(kBlockBytes, ' ');
     LineMasks masks;
-    masks.Classify(every_byte, digits);
+    masks.Classify(padded.data(), every_byte.size(), digits);
     for (char32_t c = 0; c < 0x100; ++c) {
       const CharKind kind = CharKindOf(c);
       const bool letter =
           c < 0x80 && (kind == CharKind::kLetter || (digits && kind == CharKind::kNumber));
-      EXPECT_EQ(IsLetterAt(masks, c), letter) << "byte " << static_cast<int>(c) << ", digits " << digits;
+      EXPECT_EQ(IsLetterAt(masks, c), letter)
+          << "byte " << static_cast<int>(c) << ", digits " << digits;
       EXPECT_EQ(IsSpaceAt(masks, c), c == U' ') << "byte " << static_cast<int>(c);
     }
   }
@@ -62,8 +64,9 @@ TEST(LineMasksTest, SearchesCrossBlocksAndEndAfterTheLine) {
       {std::string(200, 'a') + "." + std::string(100, 'b') + " ", 201, 301, 301},
   };
   for (const auto& test : cases) {
+    const std::string padded = test.line + std::string(kBlockBytes, ' ');
     LineMasks masks;
-    masks.Classify(test.line, false);
+    masks.Classify(padded.data(), test.line.size(), false);
     EXPECT_EQ(masks.NextSpace(test.from), test.next_space) << test.line << " from " << test.from;
     EXPECT_EQ(masks.NextNonLetter(test.from), test.next_non_letter)
         << test.line << " from " << test.from;

@@ -37,7 +37,7 @@ constexpr auto LongestFirst(const auto& list) {
 
 constexpr auto kPrefixesLongestFirst = LongestFirst(SplitPrefixes);
 constexpr auto kSuffixesLongestFirst = LongestFirst(SplitSuffixes);
-static_assert(SplitPrefixes.size() <= 64 && SplitSuffixes.size() <= 64);
+static_assert(SplitPrefixes.size() < 64 && SplitSuffixes.size() < 64);  // and one bit for none
 
 constexpr char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 0x20 : c; }
 
@@ -61,19 +61,22 @@ constexpr std::size_t LongestEntry(const auto& list) {
 // length of word the entries that fit into it. An entry matches exactly
 // when it fits and passes every position: the lowest bit left is the
 // longest match, found without comparing any entry.
-template <std::size_t Depth>
+template <std::size_t N, std::size_t Depth>
 struct AffixFilter {
+  static constexpr std::uint64_t kNone = std::uint64_t{1} << N;
   std::array<std::array<std::uint64_t, kSlots>, Depth> allowed{};
   std::array<std::uint64_t, Depth + 1> fitting{};  // by length, the last for all longer words
+  std::array<std::uint8_t, N + 1> lengths{};       // of each entry, and 0 for kNone
 };
 
 template <std::size_t Depth, std::size_t N>
-constexpr AffixFilter<Depth> BuildFilter(const std::array<std::u32string_view, N>& list,
-                                         bool at_end) {
-  AffixFilter<Depth> filter{};
+constexpr AffixFilter<N, Depth> BuildFilter(const std::array<std::u32string_view, N>& list,
+                                            bool at_end) {
+  AffixFilter<N, Depth> filter{};
   for (std::size_t entry = 0; entry < N; ++entry) {
     const std::u32string_view affix = list[entry];
     const std::uint64_t bit = std::uint64_t{1} << entry;
+    filter.lengths[entry] = static_cast<std::uint8_t>(affix.size());
     for (std::size_t position = 0; position < Depth; ++position) {
       if (position >= affix.size()) {
         for (auto& slot : filter.allowed[position]) slot |= bit;
@@ -99,9 +102,7 @@ constexpr auto kSuffixFilter =
 // The length of the longest entry at that edge of `word` (A to Z lowercased),
 // or 0 when none matches.
 template <bool kAtEnd, typename Char, std::size_t N, std::size_t Depth>
-std::size_t LongestMatch(std::basic_string_view<Char> word,
-                         const std::array<std::u32string_view, N>& list,
-                         const AffixFilter<Depth>& filter) {
+std::size_t LongestMatch(std::basic_string_view<Char> word, const AffixFilter<N, Depth>& filter) {
   const std::size_t n = word.size();
   const auto allowed = [&](std::size_t position) {
     return filter.allowed[position][Slot(kAtEnd ? word[n - 1 - position] : word[position])];
@@ -113,19 +114,16 @@ std::size_t LongestMatch(std::basic_string_view<Char> word,
   } else {
     for (std::size_t position = 0; position < n; ++position) candidates &= allowed(position);
   }
-  if (candidates == 0) return 0;
-  return list[static_cast<std::size_t>(std::countr_zero(candidates))].size();
+  // Without a branch, which no predictor could guess: the bit past the
+  // entries stands for a match of length 0.
+  return filter.lengths[static_cast<std::size_t>(std::countr_zero(candidates | filter.kNone))];
 }
 
 template <typename Char>
 std::size_t Split(std::basic_string_view<Char> word) {
-  if (const std::size_t suffix = LongestMatch<true>(word, kSuffixesLongestFirst, kSuffixFilter)) {
-    return word.size() - suffix;
-  }
-  if (const std::size_t prefix = LongestMatch<false>(word, kPrefixesLongestFirst, kPrefixFilter)) {
-    return prefix + 1;
-  }
-  return 0;
+  const std::size_t suffix = LongestMatch<true>(word, kSuffixFilter);
+  const std::size_t prefix = LongestMatch<false>(word, kPrefixFilter);
+  return suffix > 0 ? word.size() - suffix : prefix > 0 ? prefix + 1 : 0;
 }
 
 }  // namespace

@@ -440,7 +440,6 @@ struct ConversionRun::State {
   std::string converted_latin1_token;
   std::u32string token;
   std::u32string converted_token;
-  LineMasks masks;  // of the line being converted
 };
 
 ConversionRun::ConversionRun(const ConversionOptions& options, std::optional<std::uint64_t> seed)
@@ -481,13 +480,13 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   // The tokens joined by single spaces never take more room than the
   // trimmed line, and in most lines each stands where it stood: the line is
   // copied at once, and a token is moved only when blanks before it go.
-  // Tokens are found in the masks of the copy, made before it is rewritten,
-  // and rewritten only behind the token being read; spaces after the copy
-  // let the masks be made of whole blocks.
+  // Tokens are found in the masks of the copy, which is rewritten only
+  // behind the token being read; spaces after the copy let the masks be
+  // made of whole blocks.
   output.reserve(text.size() + kBlockBytes);
   output.assign(text);
   output.append(kBlockBytes, ' ');
-  state.masks.Classify(output.data(), text.size(), state.rules.mode == Mode::kWithoutExceptions);
+  LineMasks masks(output.data(), state.rules.mode == Mode::kWithoutExceptions);
   Scrambler scrambler(state.rules, state.random);
   std::size_t put = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -496,9 +495,9 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
       continue;
     }
     const std::size_t begin = at;
-    at = state.masks.NextNonLetter(begin);
+    at = masks.NextNonLetter(begin);
     const bool letters = at == text.size() || output[at] == ' ';
-    if (!letters) at = state.masks.NextSpace(at);
+    if (!letters) at = masks.NextSpace(at);
     std::string_view token = text.substr(begin, at - begin);
     if (!letters && (IsBlank(token.front()) || IsBlank(token.back()))) token = TrimBlanks(token);
 

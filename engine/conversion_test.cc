@@ -382,8 +382,13 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
         U"Ωmega Verbindungω \x01„Verbindung“\x01 „Haus-Maus“ „12345678“ „Laura-Marie“"}},
       {"words across blocks of 64 bytes",
        {std::u32string(63, U'a') + U" " + std::u32string(70, U'b') + U", " +
-        std::u32string(130, U'c') + U"“ ü" + std::u32string(60, U'd') + U" " +
-        std::u32string(64, U'e')}},
+            std::u32string(130, U'c') + U"“ ü" + std::u32string(60, U'd') + U" " +
+            std::u32string(64, U'e'),
+        // Blanks that go, so that the words after them move back across
+        // blocks.
+        std::u32string(70, U'\x01') + U" Verbindungen \x01" + std::u32string(60, U'\t') +
+            U"Zwischenspeicher " + std::u32string(50, U'\x02') + U"„Übergänge“ \x03\x04 " +
+            std::u32string(100, U'f') + U"."}},
       {"every ASCII character in a word", {EveryAsciiCharacterInWords()}},
   };
   for (const auto& text : texts) {

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,37 +63,47 @@ inline BlockMasks ClassifyBlock(const char* block, bool digits_are_letters) {
 #endif
 }
 
-// The masks of a whole line, kept between lines so that their room is
-// reused.
+// The searches of a line, over its masks made one block at a time when a
+// search first reaches it: the room taken does not grow with the line.
 class LineMasks {
  public:
-  // Classifies the line of `size` bytes at `line`, whole blocks at a time.
-  // REQUIRES: kBlockBytes spaces follow it; every search below thus ends at
-  // `size` at the latest.
-  void Classify(const char* line, std::size_t size, bool digits_are_letters) {
-    blocks_.resize(size / kBlockBytes + 1);
-    for (std::size_t i = 0; i < blocks_.size(); ++i) {
-      blocks_[i] = ClassifyBlock(line + i * kBlockBytes, digits_are_letters);
-    }
-  }
+  // Starts on the line at `line`. REQUIRES: kBlockBytes spaces follow it,
+  // so that every search ends at its end at the latest; the positions
+  // searched from never decrease; no byte at or after a position searched
+  // from changes while the line is searched.
+  LineMasks(const char* line, bool digits_are_letters)
+      : line_(line), digits_are_letters_(digits_are_letters) {}
 
   // The first position from `from` on that holds a space.
-  std::size_t NextSpace(std::size_t from) const { return Next(&BlockMasks::spaces, from); }
+  std::size_t NextSpace(std::size_t from) { return Next(&BlockMasks::spaces, from); }
 
   // The first position from `from` on that holds no ASCII letter.
-  std::size_t NextNonLetter(std::size_t from) const { return Next(&BlockMasks::non_letters, from); }
+  std::size_t NextNonLetter(std::size_t from) { return Next(&BlockMasks::non_letters, from); }
 
  private:
-  std::size_t Next(std::uint64_t BlockMasks::*mask, std::size_t from) const {
+  std::size_t Next(std::uint64_t BlockMasks::*mask, std::size_t from) {
     std::size_t block = from / kBlockBytes;
-    std::uint64_t bits = blocks_[block].*mask >> (from % kBlockBytes);
+    std::uint64_t bits = Block(block).*mask >> (from % kBlockBytes);
     if (bits != 0) return from + static_cast<std::size_t>(std::countr_zero(bits));
-    while ((bits = blocks_[++block].*mask) == 0) {
+    while ((bits = Block(++block).*mask) == 0) {
     }
     return block * kBlockBytes + static_cast<std::size_t>(std::countr_zero(bits));
   }
 
-  std::vector<BlockMasks> blocks_;
+  const BlockMasks& Block(std::size_t block) {
+    if (block != block_) {
+      masks_ = ClassifyBlock(line_ + block * kBlockBytes, digits_are_letters_);
+      block_ = block;
+    }
+    return masks_;
+  }
+
+  static constexpr std::size_t kNoBlock = ~std::size_t{0};
+
+  const char* line_;
+  bool digits_are_letters_;
+  std::size_t block_ = kNoBlock;  // the block whose masks are at hand
+  BlockMasks masks_;
 };
 
 }  // namespace zarnovel

@@ -13,16 +13,15 @@ namespace {
 
 // Whether bit `i` of the line's masks says space or ASCII letter, read back
 // through the searches.
-bool IsSpaceAt(const LineMasks& masks, std::size_t i) { return masks.NextSpace(i) == i; }
-bool IsLetterAt(const LineMasks& masks, std::size_t i) { return masks.NextNonLetter(i) != i; }
+bool IsSpaceAt(LineMasks& masks, std::size_t i) { return masks.NextSpace(i) == i; }
+bool IsLetterAt(LineMasks& masks, std::size_t i) { return masks.NextNonLetter(i) != i; }
 
 TEST(LineMasksTest, AsciiLettersAreTheLettersOfEachModeBelowU0080) {
   std::string every_byte;
   for (int b = 0; b < 0x100; ++b) every_byte += static_cast<char>(b);
   for (const bool digits : {false, true}) {
     const std::string padded = every_byte + std::string(kBlockBytes, ' ');
-    LineMasks masks;
-    masks.Classify(padded.data(), every_byte.size(), digits);
+    LineMasks masks(padded.data(), digits);
     for (char32_t c = 0; c < 0x100; ++c) {
       const CharKind kind = CharKindOf(c);
       const bool letter =
@@ -65,8 +64,7 @@ TEST(LineMasksTest, SearchesCrossBlocksAndEndAfterTheLine) {
   };
   for (const auto& test : cases) {
     const std::string padded = test.line + std::string(kBlockBytes, ' ');
-    LineMasks masks;
-    masks.Classify(padded.data(), test.line.size(), false);
+    LineMasks masks(padded.data(), false);
     EXPECT_EQ(masks.NextSpace(test.from), test.next_space) << test.line << " from " << test.from;
     EXPECT_EQ(masks.NextNonLetter(test.from), test.next_non_letter)
         << test.line << " from " << test.from;

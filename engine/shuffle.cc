@@ -162,8 +162,14 @@ struct Shuffles {
         c[1] = original[order[1]];
         c[2] = original[order[2]];
       }
-      if (with_pair && RandomSource::NextDigit(batch, 2) == 1) {
-        std::swap(s[3 * groups], s[3 * groups + 1]);
+      if (with_pair) {
+        // Exchanged or not by the digit, without a branch on it.
+        const bool exchange = RandomSource::NextDigit(batch, 2) == 1;
+        T* const pair = s.data() + 3 * groups;
+        const T first = pair[0];
+        const T second = pair[1];
+        pair[0] = exchange ? second : first;
+        pair[1] = exchange ? first : second;
       }
     }
   }

@@ -81,16 +81,22 @@ class LineMasks {
   std::size_t NextNonLetter(std::size_t from) { return Next(&BlockMasks::non_letters, from); }
 
  private:
-  std::size_t Next(std::uint64_t BlockMasks::*mask, std::size_t from) {
-    std::size_t block = from / kBlockBytes;
-    std::uint64_t bits = Block(block).*mask >> (from % kBlockBytes);
+  // Inlined into the token loop, where most searches end in the block at
+  // hand; the others go on out of line.
+  [[gnu::always_inline]] std::size_t Next(std::uint64_t BlockMasks::*mask, std::size_t from) {
+    const std::size_t block = from / kBlockBytes;
+    const std::uint64_t bits = Block(block).*mask >> (from % kBlockBytes);
     if (bits != 0) return from + static_cast<std::size_t>(std::countr_zero(bits));
-    while ((bits = Block(++block).*mask) == 0) {
-    }
+    return NextFromBlock(mask, block + 1);
+  }
+
+  [[gnu::noinline]] std::size_t NextFromBlock(std::uint64_t BlockMasks::*mask, std::size_t block) {
+    std::uint64_t bits;
+    while ((bits = Block(block).*mask) == 0) ++block;
     return block * kBlockBytes + static_cast<std::size_t>(std::countr_zero(bits));
   }
 
-  const BlockMasks& Block(std::size_t block) {
+  [[gnu::always_inline]] const BlockMasks& Block(std::size_t block) {
     if (block != block_) {
       masks_ = ClassifyBlock(line_ + block * kBlockBytes, digits_are_letters_);
       block_ = block;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
 #include "engine/kept_words.h"
+#include "engine/line_masks.h"
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 #include "engine/random_source.h"
@@ -45,16 +47,14 @@ Latin1Letters MakeLatin1Letters(Mode mode) {
 const Latin1Letters kLatin1LettersWithExceptions = MakeLatin1Letters(Mode::kWithExceptions);
 const Latin1Letters kLatin1LettersWithoutExceptions = MakeLatin1Letters(Mode::kWithoutExceptions);
 
-// What a byte of UTF-8 is, one bit each, so that the pass that finds the end
-// of a token also tells whether it is ASCII, made of letters alone, or to be
-// trimmed. The space, which ends a token, has a value of its own.
+// What a byte of UTF-8 is, one bit each, so that one pass over a word tells
+// whether it is ASCII, made of letters alone, or has characters from U+0100
+// on.
 enum ByteKind : std::uint8_t {
   kLetterByte = 1,
   kOtherAsciiByte = 2,
-  kBlankByte = 4,  // U+0000 to U+001F, trimmed at the ends of a token
-  kNonAsciiByte = 8,
-  kWideLeadByte = 16,  // begins a character from U+0100 on
-  kSpaceByte = 32,
+  kNonAsciiByte = 4,
+  kWideLeadByte = 8,  // begins a character from U+0100 on
 };
 using ByteKinds = std::array<std::uint8_t, 0x100>;
 
@@ -63,8 +63,6 @@ ByteKinds MakeByteKinds(const Latin1Letters& letters) {
   for (std::size_t b = 0; b < kinds.size(); ++b) {
     kinds[b] = b >= 0xC4    ? kNonAsciiByte | kWideLeadByte
                : b >= 0x80  ? kNonAsciiByte
-               : b == ' '   ? kSpaceByte
-               : b < ' '    ? kBlankByte | kOtherAsciiByte
                : letters[b] ? kLetterByte
                             : kOtherAsciiByte;
   }
@@ -112,11 +110,34 @@ void ForEachToken(std::basic_string_view<Char> line, Convert convert) {
   }
 }
 
-// Whether two texts of the same length differ.
-template <typename A, typename B>
-bool Differ(const A& a, const B& b) {
+template <typename Word>
+Word Load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether two texts of the same length differ: 4 or 8 bytes at a time, the
+// last load overlapping the one before, without a call. REQUIRES: a.size()
+// >= 4, as for every part that can be shuffled.
+static_assert(ConversionOptions::kShortestMinLength >= 4);
+bool Differ(std::span<const char> a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n < 8) {
+    return ((Load<std::uint32_t>(a.data()) ^ Load<std::uint32_t>(b.data())) |
+            (Load<std::uint32_t>(a.data() + n - 4) ^ Load<std::uint32_t>(b.data() + n - 4))) != 0;
+  }
+  std::uint64_t difference =
+      Load<std::uint64_t>(a.data() + n - 8) ^ Load<std::uint64_t>(b.data() + n - 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    difference |= Load<std::uint64_t>(a.data() + i) ^ Load<std::uint64_t>(b.data() + i);
+  }
+  return difference != 0;
+}
+
+bool Differ(std::span<const char32_t> a, std::u32string_view b) {
   char32_t difference = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) difference |= CodePoint(a[i]) ^ CodePoint(b[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= a[i] ^ b[i];
   return difference != 0;
 }
 
@@ -151,12 +172,35 @@ struct Rules {
       : mode(options.mode),
         share_percent(static_cast<std::uint64_t>(options.share)),
         min_length(static_cast<std::size_t>(options.min_length)),
-        kept(options.kept_words) {}
+        kept(options.kept_words) {
+    for (const std::u32string_view name : BuiltInNames()) AddKeptLength(name);
+    for (const std::u32string& word : options.kept_words) AddKeptLength(word);
+  }
+
+  // Whether `word` may be a name or a kept word: false, by one lookup, for
+  // nearly every word that is neither.
+  template <typename Char>
+  bool MayBeKept(std::basic_string_view<Char> word) const {
+    return !word.empty() &&
+           (kept_lengths_by_first[Slot(word.front())] & LengthBit(word.size())) != 0;
+  }
 
   Mode mode;
   std::uint64_t share_percent;
   std::size_t min_length;
   KeptWords kept;
+  // For each first character of a name or kept word, bit min(length, 63)
+  // of the length of each.
+  std::array<std::uint64_t, kSlots> kept_lengths_by_first{};
+
+ private:
+  static constexpr std::uint64_t LengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+  }
+
+  void AddKeptLength(std::u32string_view word) {
+    if (!word.empty()) kept_lengths_by_first[Slot(word.front())] |= LengthBit(word.size());
+  }
 };
 
 constexpr std::uint64_t kAllPercent = 100;
@@ -174,11 +218,42 @@ class Scrambler {
                                                         : kByteKindsWithoutExceptions),
         random_(random) {}
 
-  const ByteKinds& byte_kinds() const { return byte_kinds_; }
-
   bool IsLetter(char c) const { return latin1_letters_[CodePoint(c)]; }
   bool IsLetter(char32_t c) const {
     return c < kLatin1 ? latin1_letters_[c] : IsLetterKind(KindFromIcu(c), rules_.mode);
+  }
+
+  // The piece of a token of UTF-8 that holds its word and the characters
+  // between its letters: what lies before the first letter, and what lies
+  // after the last letter but is no combining mark, cannot change the
+  // token's conversion. Quotes, dashes and other marks at the edges thus
+  // leave a word of ASCII or Latin-1 on the paths that need no code points.
+  // REQUIRES: valid UTF-8.
+  std::string_view WordOf(std::string_view token) const {
+    std::size_t begin = 0;
+    while (begin < token.size()) {
+      std::size_t next = begin;
+      UChar32 c;
+      U8_NEXT_UNSAFE(token, next, c);
+      if (IsLetter(static_cast<char32_t>(c))) break;
+      begin = next;
+    }
+    std::size_t end = token.size();
+    while (end > begin) {
+      std::size_t previous = end;
+      UChar32 c;
+      U8_PREV_UNSAFE(token, previous, c);
+      if (IsLetter(static_cast<char32_t>(c)) || IsCombining(static_cast<char32_t>(c))) break;
+      end = previous;
+    }
+    return token.substr(begin, end - begin);
+  }
+
+  // The kinds of the bytes of `text`, joined.
+  std::uint8_t KindsOf(std::string_view text) const {
+    std::uint8_t kinds = 0;
+    for (const char c : text) kinds |= byte_kinds_[CodePoint(c)];
+    return kinds;
   }
 
   // Rearranges the letters of `token`, whose copy is `text`: the other
@@ -224,7 +299,7 @@ class Scrambler {
 
   // The same for a token of letters alone: one part, the whole word.
   template <typename Char>
-  bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
+  [[gnu::always_inline]] bool Letters(std::basic_string_view<Char> token, std::span<Char> text) {
     choice_ = Choice::kUndecided;
     return Part(token, text, true) && Differ(text, token);
   }
@@ -255,7 +330,7 @@ class Scrambler {
 
   template <typename Char>
   bool IsKept(std::basic_string_view<Char> word) const {
-    return IsProperName(word) || rules_.kept.Contains(word);
+    return rules_.MayBeKept(word) && (IsProperName(word) || rules_.kept.Contains(word));
   }
 
   // Whether the token being converted is among the share to be scrambled:
@@ -404,42 +479,49 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
   const std::string_view text = TrimBlanks(line);
   // The tokens joined by single spaces never take more room than the
   // trimmed line, and in most lines each stands where it stood: the line is
-  // copied at once, with a space after it that ends the last token, and a
-  // token is moved only when blanks before it go. Tokens are found in the
-  // copy, which is rewritten only behind the token being read.
-  output.reserve(text.size() + 1);  // exactly: the space would double a huge line
+  // copied at once, and a token is moved only when blanks before it go.
+  // Tokens are found in the masks of the copy, which is rewritten only
+  // behind the token being read; spaces after the copy let the masks be
+  // made of whole blocks.
+  output.reserve(text.size() + kBlockBytes);
   output.assign(text);
-  output += ' ';
+  output.append(kBlockBytes, ' ');
+  LineMasks masks(output.data(), state.rules.mode == Mode::kWithoutExceptions);
   Scrambler scrambler(state.rules, state.random);
-  const ByteKinds& byte_kinds = scrambler.byte_kinds();
-  const char* const copy = output.data();
   std::size_t put = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (copy[at] == ' ') {
+    if (output[at] == ' ') {
       ++at;
       continue;
     }
     const std::size_t begin = at;
-    std::uint8_t kinds = 0;
-    for (std::uint8_t kind; (kind = byte_kinds[CodePoint(copy[at])]) != kSpaceByte; ++at) {
-      kinds |= kind;
-    }
+    at = masks.NextNonLetter(begin);
+    const bool letters = at == text.size() || output[at] == ' ';
+    if (!letters) at = masks.NextSpace(at);
     std::string_view token = text.substr(begin, at - begin);
-    if ((kinds & kBlankByte) != 0) token = TrimBlanks(token);
+    if (!letters && (IsBlank(token.front()) || IsBlank(token.back()))) token = TrimBlanks(token);
 
     if (put > 0) output[put++] = ' ';
     if (token.data() != text.data() + put) std::ranges::copy(token, output.begin() + put);
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
-    if (kinds == kLetterByte) {
+    if (letters) {
       state.Count(scrambler.Letters(token, converted));
+      continue;
+    }
+    const std::string_view word = scrambler.WordOf(token);
+    const auto word_converted = converted.subspan(word.data() - token.data(), word.size());
+    const std::uint8_t kinds = scrambler.KindsOf(word);
+    if (kinds == kLetterByte) {
+      state.Count(scrambler.Letters(word, word_converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
-      state.Count(scrambler.Token(token, converted));
+      state.Count(scrambler.Token(word, word_converted));
     } else if ((kinds & kWideLeadByte) == 0) {
-      state.Count(ConvertDecoded(scrambler, token, converted, state.latin1_token,
+      state.Count(ConvertDecoded(scrambler, word, word_converted, state.latin1_token,
                                  state.converted_latin1_token));
     } else {
-      state.Count(ConvertDecoded(scrambler, token, converted, state.token, state.converted_token));
+      state.Count(
+          ConvertDecoded(scrambler, word, word_converted, state.token, state.converted_token));
     }
   }
   output.resize(put);

@@ -372,6 +372,23 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
        {U"", U" \t ", U"\x01 Haus \x1F", U"a \t b", U"Haus\x00Maus Haus\x7FMaus", U"Anna-Lena",
         U"Laura Marie", U"Köln-Bonn Berlin-Köln", U"Unterricht überall Überall", U"12345678 3,14",
         U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
+      // Marks, quotes and letters beyond U+00FF at the edges of words of
+      // ASCII or Latin-1, which are converted without them.
+      {"edges of words",
+       {U"„Verbindung“ „Übergänge“, –Haus– »Unterricht!« ‚Straßen‘ „Anna“",
+        U"„Cafe\u0301“ „e\u0301Verbindung“ \u0301Verbindung Verbindung\u0301 Verbindung\u0301“",
+        U"„ “ „“ „,“ … 😀Verbindung😀 😀Übergänge 🙂x🙂 Verbindungα "
+        U"αVerbindung",
+        U"Ωmega Verbindungω \x01„Verbindung“\x01 „Haus-Maus“ „12345678“ „Laura-Marie“"}},
+      {"words across blocks of 64 bytes",
+       {std::u32string(63, U'a') + U" " + std::u32string(70, U'b') + U", " +
+            std::u32string(130, U'c') + U"“ ü" + std::u32string(60, U'd') + U" " +
+            std::u32string(64, U'e'),
+        // Blanks that go, so that the words after them move back across
+        // blocks.
+        std::u32string(70, U'\x01') + U" Verbindungen \x01" + std::u32string(60, U'\t') +
+            U"Zwischenspeicher " + std::u32string(50, U'\x02') + U"„Übergänge“ \x03\x04 " +
+            std::u32string(100, U'f') + U"."}},
       {"every ASCII character in a word", {EveryAsciiCharacterInWords()}},
   };
   for (const auto& text : texts) {

@@ -37,7 +37,7 @@ constexpr auto LongestFirst(const auto& list) {
 
 constexpr auto kPrefixesLongestFirst = LongestFirst(SplitPrefixes);
 constexpr auto kSuffixesLongestFirst = LongestFirst(SplitSuffixes);
-static_assert(SplitPrefixes.size() <= 64 && SplitSuffixes.size() <= 64);
+static_assert(SplitPrefixes.size() < 64 && SplitSuffixes.size() < 64);  // and one bit for none
 
 constexpr char32_t LowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 0x20 : c; }
 
@@ -48,70 +48,82 @@ constexpr bool AllInOwnSlots(const auto& list) {
 }
 static_assert(AllInOwnSlots(SplitPrefixes) && AllInOwnSlots(SplitSuffixes));
 
-// A quick filter over the first few characters at the matching edge: for
-// each of these positions and each character, the set (one bit per entry, in
-// the order of the list) of entries that allow that character there, because
-// they have it or are too short to reach that far. Only entries that pass
-// every position are compared in full.
-constexpr std::size_t kFilterDepth = 3;
-using AffixFilter = std::array<std::array<std::uint64_t, kSlots>, kFilterDepth>;
+constexpr std::size_t LongestEntry(const auto& list) {
+  std::size_t longest = 0;
+  for (const std::u32string_view affix : list) longest = std::max(longest, affix.size());
+  return longest;
+}
 
-template <std::size_t N>
-constexpr AffixFilter BuildFilter(const std::array<std::u32string_view, N>& list, bool at_end) {
-  AffixFilter filter{};
+// For each position from the matching edge, up to the longest entry, and
+// each character (A to Z as their lowercase), the set (one bit per entry,
+// in the order of the list) of entries that allow that character there,
+// because they have it or are too short to reach that far; and for each
+// length of word the entries that fit into it. An entry matches exactly
+// when it fits and passes every position: the lowest bit left is the
+// longest match, found without comparing any entry.
+template <std::size_t N, std::size_t Depth>
+struct AffixFilter {
+  static constexpr std::uint64_t kNone = std::uint64_t{1} << N;
+  std::array<std::array<std::uint64_t, kSlots>, Depth> allowed{};
+  std::array<std::uint64_t, Depth + 1> fitting{};  // by length, the last for all longer words
+  std::array<std::uint8_t, N + 1> lengths{};       // of each entry, and 0 for kNone
+};
+
+template <std::size_t Depth, std::size_t N>
+constexpr AffixFilter<N, Depth> BuildFilter(const std::array<std::u32string_view, N>& list,
+                                            bool at_end) {
+  AffixFilter<N, Depth> filter{};
   for (std::size_t entry = 0; entry < N; ++entry) {
     const std::u32string_view affix = list[entry];
     const std::uint64_t bit = std::uint64_t{1} << entry;
-    for (std::size_t position = 0; position < kFilterDepth; ++position) {
+    filter.lengths[entry] = static_cast<std::uint8_t>(affix.size());
+    for (std::size_t position = 0; position < Depth; ++position) {
       if (position >= affix.size()) {
-        for (auto& slot : filter[position]) slot |= bit;
-      } else {
-        filter[position][Slot(at_end ? affix[affix.size() - 1 - position] : affix[position])] |=
-            bit;
+        for (auto& slot : filter.allowed[position]) slot |= bit;
+        continue;
       }
+      const char32_t c = at_end ? affix[affix.size() - 1 - position] : affix[position];
+      for (std::size_t slot = 0; slot < kOtherSlot; ++slot) {
+        if (LowerAscii(static_cast<char32_t>(slot)) == c) filter.allowed[position][slot] |= bit;
+      }
+    }
+    for (std::size_t length = affix.size(); length <= Depth; ++length) {
+      filter.fitting[length] |= bit;
     }
   }
   return filter;
 }
 
-constexpr AffixFilter kPrefixFilter = BuildFilter(kPrefixesLongestFirst, false);
-constexpr AffixFilter kSuffixFilter = BuildFilter(kSuffixesLongestFirst, true);
+constexpr auto kPrefixFilter =
+    BuildFilter<LongestEntry(SplitPrefixes)>(kPrefixesLongestFirst, false);
+constexpr auto kSuffixFilter =
+    BuildFilter<LongestEntry(SplitSuffixes)>(kSuffixesLongestFirst, true);
 
 // The length of the longest entry at that edge of `word` (A to Z lowercased),
 // or 0 when none matches.
-template <typename Char, std::size_t N>
-std::size_t LongestMatch(std::basic_string_view<Char> word,
-                         const std::array<std::u32string_view, N>& list, const AffixFilter& filter,
-                         bool at_end) {
+template <bool kAtEnd, typename Char, std::size_t N, std::size_t Depth>
+std::size_t LongestMatch(std::basic_string_view<Char> word, const AffixFilter<N, Depth>& filter) {
   const std::size_t n = word.size();
-  const auto at = [&](std::size_t position) {
-    return LowerAscii(CodePoint(at_end ? word[n - 1 - position] : word[position]));
+  const auto allowed = [&](std::size_t position) {
+    return filter.allowed[position][Slot(kAtEnd ? word[n - 1 - position] : word[position])];
   };
-  std::uint64_t candidates = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
-  for (std::size_t position = 0; position < std::min(n, kFilterDepth); ++position) {
-    candidates &= filter[position][Slot(at(position))];
+  std::uint64_t candidates = filter.fitting[std::min(n, Depth)];
+  if (n >= Depth) {
+    // The words that are split at all: a loop of fixed length, unrolled.
+    for (std::size_t position = 0; position < Depth; ++position) candidates &= allowed(position);
+  } else {
+    for (std::size_t position = 0; position < n; ++position) candidates &= allowed(position);
   }
-  for (; candidates != 0; candidates &= candidates - 1) {
-    const std::u32string_view affix = list[static_cast<std::size_t>(std::countr_zero(candidates))];
-    if (affix.size() > n) continue;
-    bool matches = true;
-    for (std::size_t position = kFilterDepth; position < affix.size() && matches; ++position) {
-      matches = at(position) == (at_end ? affix[affix.size() - 1 - position] : affix[position]);
-    }
-    if (matches) return affix.size();
-  }
-  return 0;
+  // Without a branch, which no predictor could guess: the bit past the
+  // entries stands for a match of length 0.
+  return filter.lengths[static_cast<std::size_t>(std::countr_zero(candidates | filter.kNone))];
 }
 
 template <typename Char>
 std::size_t Split(std::basic_string_view<Char> word) {
-  if (const std::size_t suffix = LongestMatch(word, kSuffixesLongestFirst, kSuffixFilter, true)) {
-    return word.size() - suffix;
-  }
-  if (const std::size_t prefix = LongestMatch(word, kPrefixesLongestFirst, kPrefixFilter, false)) {
-    return prefix + 1;
-  }
-  return 0;
+  const std::size_t suffix = LongestMatch<true>(word, kSuffixFilter);
+  const std::size_t prefix = LongestMatch<false>(word, kPrefixFilter);
+  return suffix > 0 ? word.size() - suffix : prefix > 0 ? prefix + 1 : 0;
 }
 
 }  // namespace

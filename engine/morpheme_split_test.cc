@@ -44,6 +44,15 @@ TEST(FindMorphemeSplitTest, LongestSuffixBeatsAnyPrefixAndLongestPrefixBeatsShor
       {U"Tischen", 1},
       {U"hierzu", 5},
       {U"Oberst", 5},
+      // Words no longer than the longest entries, and entries that end or
+      // begin near the other edge.
+      {U"keiten", 0},
+      {U"Ekeiten", 1},
+      {U"Abaren", 1},  // "baren" beats prefix "ab"
+      {U"Viel", 5},
+      {U"DURCHS", 6},
+      {U"Ven", 1},
+      {U"ischt", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindMorphemeSplit(c.word), c.expected) << Utf8(c.word);

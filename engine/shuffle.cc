@@ -139,22 +139,37 @@ struct Shuffles {
     // draw as 6^18 < kBatchProduct allows; a last group of two is exchanged
     // or not, a last one of one stays.
     constexpr std::size_t kGroupsPerBatch = 18;
+    // The product of the bounds of a batch of groups, by their number.
+    static constexpr auto kPowersOfSix = [] {
+      std::array<std::uint64_t, kGroupsPerBatch + 1> powers{};
+      powers[0] = 1;
+      for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 6;
+      return powers;
+    }();
     const std::size_t groups = s.size() / 3;
     const bool pair_at_end = s.size() % 3 == 2;
     for (std::size_t group = 0; group < groups;) {
       const std::size_t count = std::min(groups - group, kGroupsPerBatch);
       const bool with_pair = pair_at_end && group + count == groups;
-      std::uint64_t product = with_pair ? 2 : 1;
-      for (std::size_t k = 0; k < count; ++k) product *= 6;
+      const std::uint64_t product = kPowersOfSix[count] * (with_pair ? 2 : 1);
       std::uint64_t batch = Random(state).StartBatch(product);
       for (const std::size_t end = group + count; group < end; ++group) {
         const auto order = kGroupOrders[RandomSource::NextDigit(batch, 6)];
         T* const c = s.data() + 3 * group;
         const T original[3] = {c[0], c[1], c[2]};
-        for (std::size_t i = 0; i < 3; ++i) c[i] = original[order[i]];
+        // Written out: a loop of three is not unrolled at -O2.
+        c[0] = original[order[0]];
+        c[1] = original[order[1]];
+        c[2] = original[order[2]];
       }
-      if (with_pair && RandomSource::NextDigit(batch, 2) == 1) {
-        std::swap(s[3 * groups], s[3 * groups + 1]);
+      if (with_pair) {
+        // Exchanged or not by the digit, without a branch on it.
+        const bool exchange = RandomSource::NextDigit(batch, 2) == 1;
+        T* const pair = s.data() + 3 * groups;
+        const T first = pair[0];
+        const T second = pair[1];
+        pair[0] = exchange ? second : first;
+        pair[1] = exchange ? first : second;
       }
     }
   }

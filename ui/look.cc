@@ -9,10 +9,13 @@ namespace {
 // The first of `families` that is installed, or the last where none is.
 // Naming one installed family lets Qt take it at once: for a family it
 // lacks, Qt first asks fontconfig for substitutes before it tries the next
-// family of the list.
+// family of the list. Looked up in the list of installed families rather
+// than by QFontDatabase::hasFamily, which asks fontconfig for the
+// substitutes of each name it is given.
 QString FirstInstalledFamily(const QStringList& families) {
+  const QStringList installed = QFontDatabase::families();
   for (const QString& family : families) {
-    if (QFontDatabase::hasFamily(family)) return family;
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
   }
   return families.last();
 }

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextFragment>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtMath>
@@ -77,6 +78,17 @@ constexpr int TypedCharacters = 32;
 constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
+
+// Whether the characters at `a` and `b`, positions in the document within
+// `paragraph`, lie in one fragment, so next to each other in the document's
+// store of text too: Qt merges two deletions into one step of undo only then.
+bool InOneFragment(const QTextBlock& paragraph, int a, int b) {
+  for (auto it = paragraph.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.contains(a)) return fragment.contains(b);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -174,6 +186,9 @@ void TextArea::UsePieceLayout() {
   });
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
     if (layout_->HasPieces()) ShowCursorFrom(verticalScrollBar()->value());
+  });
+  connect(document(), &QTextDocument::contentsChange, this, [this] {
+    if (!editing_) typing_ = {};
   });
   connect(layout_, &QAbstractTextDocumentLayout::documentSizeChanged, this,
           &TextArea::SuitScrollBarToRows);  // after Qt's view has sized it
@@ -423,6 +438,85 @@ bool TextArea::MoveByRows(QKeyEvent* event, int& top) {
   return false;
 }
 
+// Qt's view types a key by a cursor that places itself after the edit by the
+// paragraph's own layout, which a paragraph in pieces lacks: Qt would split
+// the whole paragraph into runs of script and direction for it on every key.
+// Within an edit block the cursor does not place itself; blocks of one edit
+// each, joined where Qt would merge the edit with the one before, keep the
+// steps of undo as Qt makes them. Only edits within the paragraph are made
+// here: typing over a selection and joining two paragraphs take Qt's way.
+bool TextArea::EditInPieces(QKeyEvent* event) {
+  if (isReadOnly() || overwriteMode()) return false;
+  QTextCursor cursor = textCursor();
+  const QTextBlock paragraph = cursor.block();
+  if (cursor.hasSelection() || !layout_->InPieces(paragraph)) return false;
+  const int position = cursor.position();
+  const int start = paragraph.position();
+  const int end = start + paragraph.length() - 1;
+  // As Qt's view reads the keys: Backspace with or without Shift; Delete;
+  // text that prints, here only without modifiers that shortcuts use.
+  const bool backward = event->key() == Qt::Key_Backspace &&
+                        !(event->modifiers() & ~Qt::ShiftModifier) && position > start;
+  const bool forward = event == QKeySequence::Delete && position < end;
+  const QString text = event->text();
+  const Qt::KeyboardModifiers shortcut_modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool types = event->key() != Qt::Key_Backspace && event != QKeySequence::Delete &&
+                     shortcut_modifiers == Qt::NoModifier && !text.isEmpty() &&
+                     text.at(0).isPrint();
+  if (!backward && !forward && !types) return false;
+
+  QTextDocument& doc = *document();
+  const bool merges =
+      typing_.position == position && typing_.undo_steps == doc.availableUndoSteps() &&
+      doc.isModified() &&
+      (types ? typing_.kind == Typing::kInserted
+             : typing_.kind == Typing::kRemoved &&
+                   (backward ? typing_.joins_left : typing_.joins_right));
+  Typing typed = merges ? typing_ : Typing{};
+  editing_ = true;
+  if (merges) {
+    cursor.joinPreviousEditBlock();
+  } else {
+    cursor.beginEditBlock();
+  }
+  if (types) {
+    cursor.insertText(text);
+    typed.kind = Typing::kInserted;
+  } else {
+    // As QTextCursor deletes: Backspace a code point, Delete a grapheme,
+    // each with the anchor where Qt puts it, as undo keeps it.
+    int from = position;
+    int to = position;
+    if (backward) {
+      from = position - 1;
+      if (from > start && doc.characterAt(from).isLowSurrogate() &&
+          doc.characterAt(from - 1).isHighSurrogate()) {
+        --from;
+      }
+      typed.joins_left = from > start && InOneFragment(paragraph, from - 1, from);
+      if (!merges) typed.joins_right = InOneFragment(paragraph, to - 1, to);
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+    } else {
+      to = start + layout_->NextPosition(paragraph, position - start, QTextLayout::SkipCharacters);
+      typed.joins_right = InOneFragment(paragraph, to - 1, to);
+      if (!merges) typed.joins_left = from > start && InOneFragment(paragraph, from - 1, from);
+      cursor.setPosition(to);
+      cursor.setPosition(from, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    typed.kind = Typing::kRemoved;
+  }
+  cursor.endEditBlock();
+  editing_ = false;
+  typed.position = cursor.position();
+  typed.undo_steps = doc.availableUndoSteps();
+  typing_ = typed;
+  row_x_position_ = -1;
+  return true;
+}
+
 void TextArea::ShowCursorFrom(int top) {
   QScrollBar& bar = *verticalScrollBar();
   bar.setValue(top);
@@ -494,7 +588,7 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
   int top = verticalScrollBar()->value();
   const int position = textCursor().position();
   const int revision = document()->revision();
-  if (MoveByRows(event, top)) {
+  if (MoveByRows(event, top) || EditInPieces(event)) {
     event->accept();
   } else {
     QPlainTextEdit::keyPressEvent(event);

@@ -95,6 +95,10 @@ class TextArea : public QPlainTextEdit {
   // with a page; false if Qt's own handling serves.
   bool MoveByRows(QKeyEvent* event, int& top);
   void MoveCursor(int position, bool select);
+  // Types the key's text, or deletes a character with Backspace or Delete,
+  // within a paragraph in pieces without a selection; false if Qt's own
+  // handling serves.
+  bool EditInPieces(QKeyEvent* event);
   // Scrolls back to `top`, the scroll bar's value before an event that Qt's
   // view may have scrolled without seeing the rows of a paragraph in pieces,
   // and then as little as shows the cursor.
@@ -111,7 +115,20 @@ class TextArea : public QPlainTextEdit {
   // a long run, otherwise at words.
   void SuitWrapModeToRuns(bool edit_holds_long_run);
 
+  // The last edit that EditInPieces made, while no other edit followed: Qt
+  // merges a typed character with the characters typed just before it, and a
+  // deleted one with those deleted just before it, into one step of undo.
+  struct Typing {
+    enum Kind { kNone, kInserted, kRemoved } kind = kNone;
+    int position = -1;  // the cursor's after the edit
+    int undo_steps = 0;
+    bool joins_left = false;   // a Backspace here would merge with it
+    bool joins_right = false;  // a Delete here would
+  };
+
   QList<QAction*> menu_actions_;
+  Typing typing_;
+  bool editing_ = false;  // EditInPieces is changing the text
   QList<QTextCursor> edited_;  // in the paragraphs typed into but not scanned
   QTimer rescan_;
   PieceLayout* layout_ = nullptr;  // owned by the document

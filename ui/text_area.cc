@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
-#include <QTextFragment>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtMath>
@@ -78,17 +77,6 @@ constexpr int TypedCharacters = 32;
 constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
-
-// Whether the characters at `a` and `b`, positions in the document within
-// `paragraph`, lie in one fragment, so next to each other in the document's
-// store of text too: Qt merges two deletions into one step of undo only then.
-bool InOneFragment(const QTextBlock& paragraph, int a, int b) {
-  for (auto it = paragraph.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    if (fragment.contains(a)) return fragment.contains(b);
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -187,11 +175,56 @@ void TextArea::UsePieceLayout() {
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
     if (layout_->HasPieces()) ShowCursorFrom(verticalScrollBar()->value());
   });
-  connect(document(), &QTextDocument::contentsChange, this, [this] {
-    if (!editing_) typing_ = {};
-  });
+  connect(document(), &QTextDocument::undoCommandAdded, this, [this] { step_added_ = true; });
+  connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteEdit);
   connect(layout_, &QAbstractTextDocumentLayout::documentSizeChanged, this,
           &TextArea::SuitScrollBarToRows);  // after Qt's view has sized it
+}
+
+void TextArea::NoteEdit(int from, int removed, int added) {
+  const QTextDocument& doc = *document();
+  // Undo and redo move through the steps without adding one. What they give
+  // back is taken as one run, as Qt merges only deletions within one, though
+  // an edit block's undo may give back more.
+  const int steps = doc.availableUndoSteps();
+  const bool fresh = step_added_ || steps == undo_steps_seen_ ||
+                     (steps < undo_steps_seen_ && doc.availableRedoSteps() == 0);  // cleared
+  step_added_ = false;
+  undo_steps_seen_ = steps;
+  KeepRuns(from, removed, added);
+  if (editing_) return;
+  // Qt merges a key typed where an insertion ends, a paste's too, with it.
+  typing_ = {};
+  const int end = from + added;
+  if (fresh && added > 0 && doc.characterAt(end - 1) != QChar::ParagraphSeparator) {
+    typing_ = {Typing::kInserted, end, steps};
+  }
+}
+
+void TextArea::KeepRuns(int from, int removed, int added) {
+  const int delta = added - removed;
+  std::vector<Run> kept;
+  for (const Run& run : runs_) {
+    if (run.start < from) kept.push_back({run.start, qMin(run.end, from)});
+  }
+  if (added > 0) {
+    if (extends_run_ && !kept.empty() && kept.back().end == from) {
+      kept.back().end = from + added;  // typed onto the characters typed just before
+    } else {
+      kept.push_back({from, from + added});
+    }
+  }
+  for (const Run& run : runs_) {
+    if (run.end > from + removed)
+      kept.push_back({qMax(run.start, from + removed) + delta, run.end + delta});
+  }
+  runs_ = std::move(kept);
+}
+
+bool TextArea::StoredTogether(int position) const {
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), position,
+                                      [](int at, const Run& run) { return at < run.start; });
+  return position >= 0 && after != runs_.begin() && position + 1 < (after - 1)->end;
 }
 
 void TextArea::SuitScrollBarToRows() {
@@ -467,49 +500,71 @@ bool TextArea::EditInPieces(QKeyEvent* event) {
   if (!backward && !forward && !types) return false;
 
   QTextDocument& doc = *document();
-  const bool merges =
-      typing_.position == position && typing_.undo_steps == doc.availableUndoSteps() &&
-      doc.isModified() &&
-      (types ? typing_.kind == Typing::kInserted
-             : typing_.kind == Typing::kRemoved &&
-                   (backward ? typing_.joins_left : typing_.joins_right));
+  const bool merges = typing_.position == position &&
+                      typing_.undo_steps == doc.availableUndoSteps() &&
+                      doc.availableRedoSteps() == 0 && doc.isModified() &&
+                      (types ? typing_.kind == Typing::kInserted
+                             : typing_.kind == Typing::kRemoved &&
+                                   (backward ? typing_.joins_left : typing_.joins_right));
+  // As QTextCursor deletes: Backspace a code point, Delete a grapheme.
+  const auto code_point_before = [&](int at) {
+    return at - 1 > start && doc.characterAt(at - 1).isLowSurrogate() &&
+                   doc.characterAt(at - 2).isHighSurrogate()
+               ? at - 2
+               : at - 1;
+  };
+  int from = position;
+  int to = position;
+  if (backward) from = code_point_before(position);
+  if (forward) {
+    to = start + layout_->NextPosition(paragraph, position - start, QTextLayout::SkipCharacters);
+  }
+
   Typing typed = merges ? typing_ : Typing{};
   editing_ = true;
+  extends_run_ = merges && types;
   if (merges) {
     cursor.joinPreviousEditBlock();
   } else {
-    cursor.beginEditBlock();
+    // An edit block keeps where it began the cursor, and undo puts it back
+    // there unless the edit began there too; Qt's deletion puts it after the
+    // characters it gives back, so the block begins where they start.
+    QTextCursor opener = cursor;
+    if (backward) {
+      if (backspace_from_.position() == from) {
+        opener = backspace_from_;
+      } else {
+        opener.setPosition(from);
+      }
+    }
+    opener.beginEditBlock();
   }
   if (types) {
     cursor.insertText(text);
     typed.kind = Typing::kInserted;
   } else {
-    // As QTextCursor deletes: Backspace a code point, Delete a grapheme,
-    // each with the anchor where Qt puts it, as undo keeps it.
-    int from = position;
-    int to = position;
+    // With the anchor where QTextCursor puts it, which undo keeps.
     if (backward) {
-      from = position - 1;
-      if (from > start && doc.characterAt(from).isLowSurrogate() &&
-          doc.characterAt(from - 1).isHighSurrogate()) {
-        --from;
-      }
-      typed.joins_left = from > start && InOneFragment(paragraph, from - 1, from);
-      if (!merges) typed.joins_right = InOneFragment(paragraph, to - 1, to);
+      typed.joins_left = from > start && StoredTogether(from - 1);
+      if (!merges) typed.joins_right = StoredTogether(to - 1);
       cursor.setPosition(from);
       cursor.setPosition(to, QTextCursor::KeepAnchor);
     } else {
-      to = start + layout_->NextPosition(paragraph, position - start, QTextLayout::SkipCharacters);
-      typed.joins_right = InOneFragment(paragraph, to - 1, to);
-      if (!merges) typed.joins_left = from > start && InOneFragment(paragraph, from - 1, from);
+      typed.joins_right = StoredTogether(to - 1);
+      if (!merges) typed.joins_left = from > start && StoredTogether(from - 1);
       cursor.setPosition(to);
       cursor.setPosition(from, QTextCursor::KeepAnchor);
     }
     cursor.removeSelectedText();
     typed.kind = Typing::kRemoved;
   }
+  // Where the next Backspace begins its block, placed while the cursor does
+  // not yet place itself.
+  backspace_from_ = cursor;
+  if (cursor.position() > start) backspace_from_.setPosition(code_point_before(cursor.position()));
   cursor.endEditBlock();
   editing_ = false;
+  extends_run_ = false;
   typed.position = cursor.position();
   typed.undo_steps = doc.availableUndoSteps();
   typing_ = typed;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <vector>
 
 class QAction;
 class QMimeData;
@@ -110,26 +111,46 @@ class TextArea : public QPlainTextEdit {
   // wheel cannot scroll, and a range past the end.
   void SuitScrollBarToRows();
 
+  // Follows every edit of the document, for the steps of undo.
+  void NoteEdit(int from, int removed, int added);
+  // Follows an edit in the runs of text that lie in one piece in the
+  // document's store, where Qt appends what is inserted: what an edit
+  // inserts is one run.
+  void KeepRuns(int from, int removed, int added);
+  // Whether the characters at `position` and after it lie next to each other
+  // in the store, as Qt's undo requires to merge two deletions.
+  bool StoredTogether(int position) const;
+
   void WrapAnywhereWhileRunsAreLong();
   // Wraps anywhere if `edit_holds_long_run` or another paragraph still holds
   // a long run, otherwise at words.
   void SuitWrapModeToRuns(bool edit_holds_long_run);
 
-  // The last edit that EditInPieces made, while no other edit followed: Qt
-  // merges a typed character with the characters typed just before it, and a
-  // deleted one with those deleted just before it, into one step of undo.
+  // The last edit, for the steps of undo: Qt merges a typed character with an
+  // insertion that ends where it is typed, and a deleted one with characters
+  // deleted there just before, where they lay next to each other.
   struct Typing {
     enum Kind { kNone, kInserted, kRemoved } kind = kNone;
-    int position = -1;  // the cursor's after the edit
+    int position = -1;  // where the edit left the cursor
     int undo_steps = 0;
     bool joins_left = false;   // a Backspace here would merge with it
     bool joins_right = false;  // a Delete here would
   };
 
+  struct Run {
+    int start;
+    int end;
+  };
+
   QList<QAction*> menu_actions_;
   Typing typing_;
-  bool editing_ = false;  // EditInPieces is changing the text
-  QList<QTextCursor> edited_;  // in the paragraphs typed into but not scanned
+  QTextCursor backspace_from_;  // where a Backspace after the last edit starts
+  std::vector<Run> runs_;       // in order, apart
+  int undo_steps_seen_ = 0;     // after the last edit
+  bool step_added_ = false;     // since the last edit
+  bool editing_ = false;        // EditInPieces is changing the text
+  bool extends_run_ = false;    // and types onto the run before the cursor
+  QList<QTextCursor> edited_;   // in the paragraphs typed into but not scanned
   QTimer rescan_;
   PieceLayout* layout_ = nullptr;  // owned by the document
   qreal row_x_ = -1;               // where Up and Down keep the cursor

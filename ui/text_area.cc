@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -569,6 +570,7 @@ bool TextArea::EditInPieces(QKeyEvent* event) {
   typed.undo_steps = doc.availableUndoSteps();
   typing_ = typed;
   row_x_position_ = -1;
+  typed_.start();
   return true;
 }
 
@@ -604,6 +606,7 @@ void TextArea::paintEvent(QPaintEvent* event) {
   painter.setPen(context.palette.text().color());
   const bool shows_cursor =
       !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  const int typing_shows_cursor_ms = QGuiApplication::styleHints()->cursorFlashTime() / 2;
   for (QTextBlock paragraph = firstVisibleBlock(); paragraph.isValid();
        paragraph = paragraph.next()) {
     const QRectF rect = blockBoundingRect(paragraph).translated(origin);
@@ -617,10 +620,10 @@ void TextArea::paintEvent(QPaintEvent* event) {
         if (from < length && to > 0 && to > from)
           selections.append({from, to - from, selection.format});
       }
-      const int cursor =
-          shows_cursor && context.cursorPosition >= start && context.cursorPosition < start + length
-              ? context.cursorPosition - start
-              : -1;
+      // Qt's view shows the cursor on every key; the blink goes on after it.
+      const bool typing = typed_.isValid() && typed_.elapsed() < typing_shows_cursor_ms;
+      const int at = typing && hasFocus() ? textCursor().position() : context.cursorPosition;
+      const int cursor = shows_cursor && at >= start && at < start + length ? at - start : -1;
       if (layout_->InPieces(paragraph)) {
         layout_->Draw(painter, paragraph, origin, clip, selections, cursor, cursorWidth());
       } else {

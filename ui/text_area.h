@@ -8,6 +8,7 @@
 // while the text holds one, the area paints, hit-tests and moves the cursor
 // by rows itself, where Qt's view would read the paragraph's own layout.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
@@ -150,6 +151,7 @@ class TextArea : public QPlainTextEdit {
   bool step_added_ = false;     // since the last edit
   bool editing_ = false;        // EditInPieces is changing the text
   bool extends_run_ = false;    // and types onto the run before the cursor
+  QElapsedTimer typed_;         // since EditInPieces made the last edit
   QList<QTextCursor> edited_;   // in the paragraphs typed into but not scanned
   QTimer rescan_;
   PieceLayout* layout_ = nullptr;  // owned by the document

@@ -1251,6 +1251,41 @@ class Form1Test : public QObject {
     QVERIFY2(QStringList({"Ein", "Absatz", "ohne", "Zeilenende"}).contains(word), qPrintable(word));
   }
 
+  // A double click in a long paragraph selects the word that Qt's cursor
+  // selects there, among punctuation, digits and umlauts and in a run
+  // without blanks.
+  void aDoubleClickInALongParagraphSelectsQtsWord() {
+    const QString paragraph =
+        (QStringLiteral("Ein „Straßen-Café“, 12,5 % (o.k.) l'été; Zeilen…ende ") +
+         QStringLiteral("wort,").repeated(30) + QStringLiteral(" "))
+            .repeated(300);
+    InputArea().setPlainText(paragraph);
+    const QTextDocument& document = *InputArea().document();
+    const auto& pieces = *qobject_cast<zarnovel::PieceLayout*>(document.documentLayout());
+    QVERIFY(pieces.InPieces(document.firstBlock()));
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const qreal height = pieces.RowRect(document.firstBlock(), bar.value()).height();
+    for (int row = 0; row < 4; ++row) {
+      for (int x = 10; x < 700; x += 29) {
+        const QPoint point(x, qRound(height * (row + 0.5)));
+        QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, {}, point);
+        QTextCursor expected = InputArea().textCursor();
+        expected.select(QTextCursor::WordUnderCursor);
+        QTest::mouseDClick(InputArea().viewport(), Qt::LeftButton, {}, point);
+        const QTextCursor selected = InputArea().textCursor();
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(selected.selectionStart())
+                     .arg(selected.selectionEnd())
+                     .arg(selected.selectedText()),
+                 QStringLiteral("%1 %2 %3")
+                     .arg(expected.selectionStart())
+                     .arg(expected.selectionEnd())
+                     .arg(expected.selectedText()));
+      }
+    }
+  }
+
   void commandsShowTheirKeys_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("toolTip");

@@ -79,6 +79,9 @@ constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
 
+// A double click looks for the word in this many characters on either side.
+constexpr int kWordWindow = 1000;
+
 }  // namespace
 
 QString DroppedFile(const QMimeData& data) {
@@ -705,12 +708,39 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     return;
   }
+  const auto [from, to] = WordAround(PositionAt(event->position()));
   QTextCursor cursor = textCursor();
-  cursor.setPosition(PositionAt(event->position()));
-  cursor.select(QTextCursor::WordUnderCursor);
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   selecting_ = false;
   event->accept();
+}
+
+// QTextCursor finds the word by the character attributes of the whole
+// paragraph, which Qt builds anew after every edit (30 ms for 1 MB); the same
+// cursor in a document of the text around the position finds the same word,
+// unless the word reaches the end of that text.
+std::pair<int, int> TextArea::WordAround(int position) const {
+  const QTextBlock paragraph = document()->findBlock(position);
+  const int start = paragraph.position();
+  const int length = paragraph.length() - 1;
+  const int in_paragraph = position - start;
+  const int from = qMax(0, in_paragraph - kWordWindow);
+  const int to = qMin(length, in_paragraph + kWordWindow);
+  QTextDocument around;
+  around.setPlainText(paragraph.text().mid(from, to - from));
+  QTextCursor word(&around);
+  word.setPosition(in_paragraph - from);
+  word.select(QTextCursor::WordUnderCursor);
+  if ((word.selectionStart() == 0 && from > 0) ||
+      (word.selectionEnd() == to - from && to < length)) {
+    word = QTextCursor(document());
+    word.setPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    return {word.selectionStart(), word.selectionEnd()};
+  }
+  return {start + from + word.selectionStart(), start + from + word.selectionEnd()};
 }
 
 void TextArea::scrollContentsBy(int dx, int dy) {

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -101,6 +102,8 @@ class TextArea : public QPlainTextEdit {
   // within a paragraph in pieces without a selection; false if Qt's own
   // handling serves.
   bool EditInPieces(QKeyEvent* event);
+  // The start and end of the word that a double click at `position` selects.
+  std::pair<int, int> WordAround(int position) const;
   // Scrolls back to `top`, the scroll bar's value before an event that Qt's
   // view may have scrolled without seeing the rows of a paragraph in pieces,
   // and then as little as shows the cursor.

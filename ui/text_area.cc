@@ -188,8 +188,8 @@ void TextArea::UsePieceLayout() {
 void TextArea::NoteEdit(int from, int removed, int added) {
   const QTextDocument& doc = *document();
   // Undo and redo move through the steps without adding one. What they give
-  // back is taken as one run, as Qt merges only deletions within one, though
-  // an edit block's undo may give back more.
+  // back is taken as one run: so it was if it was a deletion Qt merged, not
+  // always if it was an edit block's.
   const int steps = doc.availableUndoSteps();
   const bool fresh = step_added_ || steps == undo_steps_seen_ ||
                      (steps < undo_steps_seen_ && doc.availableRedoSteps() == 0);  // cleared

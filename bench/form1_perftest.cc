@@ -18,7 +18,8 @@
 //                                area: the time of the paste until the window
 //                                is idle, the share of a core the idle window
 //                                uses while the cursor blinks in it, and the
-//                                time of one typed key and of one Backspace
+//                                time of one typed key, of one Backspace and
+//                                of a double click on a word after a key,
 //                                until it is painted
 // Times are printed in milliseconds; scripts/bench-window.sh compares them.
 
@@ -238,9 +239,21 @@ int Idle() {
     };
     const double typed = key_milliseconds(Qt::Key_A);
     const double erased = key_milliseconds(Qt::Key_Backspace);  // the letters just typed
+    // A double click on a word after a key typed, which Qt's word selection
+    // would have to read the edited paragraph anew for.
+    std::vector<double> clicks;
+    for (int round = 0; round < 15; ++round) {
+      QTest::keyClick(&source, Qt::Key_A);
+      QTest::keyClick(&source, Qt::Key_Backspace);
+      QTest::qWait(10);
+      clicks.push_back(MillisecondsUntilIdle(form, [&] {
+        QTest::mouseDClick(source.viewport(), Qt::LeftButton, {}, QPoint(100, 30));
+      }));
+    }
     std::printf(
-        "%s_1mb paste_ms %.1f idle_percent %.2f key_ms %.1f backspace_ms %.1f rss_mb %.0f\n", name,
-        paste, 100 * idle, typed, erased, ResidentMegabytes());
+        "%s_1mb paste_ms %.1f idle_percent %.2f key_ms %.1f backspace_ms %.1f dclick_ms %.1f "
+        "rss_mb %.0f\n",
+        name, paste, 100 * idle, typed, erased, Median(clicks), ResidentMegabytes());
     std::fflush(stdout);
   }
   return 0;

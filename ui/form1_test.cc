@@ -1057,6 +1057,93 @@ class Form1Test : public QObject {
     QCOMPARE(Rows(InputArea(), 0).join(QString()), expected);
   }
 
+  // The text and the cursor after each step of undo of `keys` typed at `at`
+  // in `paragraph`, and after each step of redo; in `keys`, < is Backspace,
+  // > Delete, [ and ] Left and Right, ^ a paste, ~ undo.
+  QStringList UndoSteps(const QString& paragraph, int at, const QString& keys) {
+    InputArea().setPlainText(paragraph + QStringLiteral("\nZweite Zeile."));
+    ClickInto(InputArea());
+    QTextCursor cursor = InputArea().textCursor();
+    cursor.setPosition(at);
+    InputArea().setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Kopie"));
+    for (const QChar key : keys) {
+      switch (key.unicode()) {
+        case u'<':
+          QTest::keyClick(&InputArea(), Qt::Key_Backspace);
+          break;
+        case u'>':
+          QTest::keyClick(&InputArea(), Qt::Key_Delete);
+          break;
+        case u'[':
+          QTest::keyClick(&InputArea(), Qt::Key_Left);
+          break;
+        case u']':
+          QTest::keyClick(&InputArea(), Qt::Key_Right);
+          break;
+        case u'^':
+          QTest::keySequence(&InputArea(), QKeySequence::Paste);
+          break;
+        case u'~':
+          QTest::keySequence(&InputArea(), QKeySequence::Undo);
+          break;
+        default:  // keyClicks takes ASCII only
+          QTest::sendKeyEvent(QTest::Click, &InputArea(), Qt::Key(key.toUpper().unicode()),
+                              QString(key), Qt::NoModifier);
+      }
+    }
+    const auto state = [&] {
+      return QStringLiteral("%1 %2")
+          .arg(InputArea().textCursor().position())
+          .arg(WholeText(InputArea()).left(60));
+    };
+    QStringList steps;
+    const QTextDocument& document = *InputArea().document();
+    while (document.isUndoAvailable()) {
+      QTest::keySequence(&InputArea(), QKeySequence::Undo);
+      steps << state();
+    }
+    while (document.isRedoAvailable()) {
+      QTest::keySequence(&InputArea(), QKeySequence::Redo);
+      steps << state();
+    }
+    return steps;
+  }
+
+  // Keys typed and deleted in a paragraph in pieces, which the area edits
+  // itself, make the steps of undo and redo that Qt's view makes of them in
+  // a short paragraph: each gives back the same text and cursor.
+  void editsInPiecesUndoInQtsSteps_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("keys");
+    // "Ein Absatz mit " is 15 characters, the emoji two.
+    QTest::newRow("typed") << 20 << QStringLiteral("abc");
+    QTest::newRow("typed, then deleted past it") << 20 << QStringLiteral("ab<<<<");
+    QTest::newRow("deleted forward, then back") << 20 << QStringLiteral(">>><<");
+    QTest::newRow("typed, then elsewhere") << 20 << QStringLiteral("ab[c]d");
+    QTest::newRow("typed, away and back") << 20 << QStringLiteral("ab][c");
+    QTest::newRow("typed after a paste") << 20 << QStringLiteral("^xy");
+    QTest::newRow("deleted in a paste") << 20 << QStringLiteral("^<<>");
+    QTest::newRow("back and forth") << 20 << QStringLiteral("<><>a<");
+    QTest::newRow("typed, undone, typed") << 20 << QStringLiteral("ab~cd");
+    QTest::newRow("deleted, undone, deleted") << 20 << QStringLiteral("<<~<<");
+    QTest::newRow("umlauts") << 20 << QStringLiteral("äöß<");
+    QTest::newRow("an emoji deleted") << 17 << QStringLiteral("<<>>");
+    QTest::newRow("at the paragraph's start") << 0 << QStringLiteral("<a<<");
+  }
+  void editsInPiecesUndoInQtsSteps() {
+    QFETCH(int, at);
+    QFETCH(QString, keys);
+    const QString sentence = QStringLiteral("Ein Absatz mit 😀 ohne Zeilenende. ");
+    const QStringList in_qts_way = UndoSteps(sentence.repeated(3), at, keys);
+    const QStringList in_pieces = UndoSteps(sentence.repeated(400), at, keys);
+    const auto& layout =
+        *qobject_cast<zarnovel::PieceLayout*>(InputArea().document()->documentLayout());
+    QVERIFY(layout.InPieces(InputArea().document()->firstBlock()));
+    QVERIFY(!in_qts_way.isEmpty());
+    QCOMPARE(in_pieces, in_qts_way);
+  }
+
   // The cursor crosses a cut between two pieces as it crosses any place
   // between two rows: by characters, words and rows, selecting with Shift,
   // to the ends of the row with Home and End, and down and back up to where
@@ -1162,6 +1249,41 @@ class Form1Test : public QObject {
     QTest::mouseDClick(InputArea().viewport(), Qt::LeftButton, {}, row_at(3));
     const QString word = InputArea().textCursor().selectedText();
     QVERIFY2(QStringList({"Ein", "Absatz", "ohne", "Zeilenende"}).contains(word), qPrintable(word));
+  }
+
+  // A double click in a long paragraph selects the word that Qt's cursor
+  // selects there, among punctuation, digits and umlauts and in a run
+  // without blanks.
+  void aDoubleClickInALongParagraphSelectsQtsWord() {
+    const QString paragraph =
+        (QStringLiteral("Ein „Straßen-Café“, 12,5 % (o.k.) l'été; Zeilen…ende ") +
+         QStringLiteral("wort,").repeated(30) + QStringLiteral(" "))
+            .repeated(300);
+    InputArea().setPlainText(paragraph);
+    const QTextDocument& document = *InputArea().document();
+    const auto& pieces = *qobject_cast<zarnovel::PieceLayout*>(document.documentLayout());
+    QVERIFY(pieces.InPieces(document.firstBlock()));
+    QScrollBar& bar = *InputArea().verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    const qreal height = pieces.RowRect(document.firstBlock(), bar.value()).height();
+    for (int row = 0; row < 4; ++row) {
+      for (int x = 10; x < 700; x += 29) {
+        const QPoint point(x, qRound(height * (row + 0.5)));
+        QTest::mouseClick(InputArea().viewport(), Qt::LeftButton, {}, point);
+        QTextCursor expected = InputArea().textCursor();
+        expected.select(QTextCursor::WordUnderCursor);
+        QTest::mouseDClick(InputArea().viewport(), Qt::LeftButton, {}, point);
+        const QTextCursor selected = InputArea().textCursor();
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(selected.selectionStart())
+                     .arg(selected.selectionEnd())
+                     .arg(selected.selectedText()),
+                 QStringLiteral("%1 %2 %3")
+                     .arg(expected.selectionStart())
+                     .arg(expected.selectionEnd())
+                     .arg(expected.selectedText()));
+      }
+    }
   }
 
   void commandsShowTheirKeys_data() {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -77,6 +78,9 @@ constexpr int TypedCharacters = 32;
 constexpr int RescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
+
+// A double click looks for the word in this many characters on either side.
+constexpr int kWordWindow = 1000;
 
 }  // namespace
 
@@ -175,8 +179,56 @@ void TextArea::UsePieceLayout() {
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
     if (layout_->HasPieces()) ShowCursorFrom(verticalScrollBar()->value());
   });
+  connect(document(), &QTextDocument::undoCommandAdded, this, [this] { step_added_ = true; });
+  connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteEdit);
   connect(layout_, &QAbstractTextDocumentLayout::documentSizeChanged, this,
           &TextArea::SuitScrollBarToRows);  // after Qt's view has sized it
+}
+
+void TextArea::NoteEdit(int from, int removed, int added) {
+  const QTextDocument& doc = *document();
+  // Undo and redo move through the steps without adding one. What they give
+  // back is taken as one run: so it was if it was a deletion Qt merged, not
+  // always if it was an edit block's.
+  const int steps = doc.availableUndoSteps();
+  const bool fresh = step_added_ || steps == undo_steps_seen_ ||
+                     (steps < undo_steps_seen_ && doc.availableRedoSteps() == 0);  // cleared
+  step_added_ = false;
+  undo_steps_seen_ = steps;
+  KeepRuns(from, removed, added);
+  if (editing_) return;
+  // Qt merges a key typed where an insertion ends, a paste's too, with it.
+  typing_ = {};
+  const int end = from + added;
+  if (fresh && added > 0 && doc.characterAt(end - 1) != QChar::ParagraphSeparator) {
+    typing_ = {Typing::kInserted, end, steps};
+  }
+}
+
+void TextArea::KeepRuns(int from, int removed, int added) {
+  const int delta = added - removed;
+  std::vector<Run> kept;
+  for (const Run& run : runs_) {
+    if (run.start < from) kept.push_back({run.start, qMin(run.end, from)});
+  }
+  if (added > 0) {
+    if (extends_run_ && !kept.empty() && kept.back().end == from) {
+      kept.back().end = from + added;  // typed onto the characters typed just before
+    } else {
+      kept.push_back({from, from + added});
+    }
+  }
+  for (const Run& run : runs_) {
+    if (run.end > from + removed)
+      kept.push_back({qMax(run.start, from + removed) + delta, run.end + delta});
+  }
+  runs_ = std::move(kept);
+}
+
+bool TextArea::StoredTogether(int position) const {
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), position,
+                                      [](int at, const Run& run) { return at < run.start; });
+  return position >= 0 && after != runs_.begin() && position + 1 < (after - 1)->end;
 }
 
 void TextArea::SuitScrollBarToRows() {
@@ -423,6 +475,108 @@ bool TextArea::MoveByRows(QKeyEvent* event, int& top) {
   return false;
 }
 
+// Qt's view types a key by a cursor that places itself after the edit by the
+// paragraph's own layout, which a paragraph in pieces lacks: Qt would split
+// the whole paragraph into runs of script and direction for it on every key.
+// Within an edit block the cursor does not place itself; blocks of one edit
+// each, joined where Qt would merge the edit with the one before, keep the
+// steps of undo as Qt makes them. Only edits within the paragraph are made
+// here: typing over a selection and joining two paragraphs take Qt's way.
+bool TextArea::EditInPieces(QKeyEvent* event) {
+  if (isReadOnly() || overwriteMode()) return false;
+  QTextCursor cursor = textCursor();
+  const QTextBlock paragraph = cursor.block();
+  if (cursor.hasSelection() || !layout_->InPieces(paragraph)) return false;
+  const int position = cursor.position();
+  const int start = paragraph.position();
+  const int end = start + paragraph.length() - 1;
+  // As Qt's view reads the keys: Backspace with or without Shift; Delete;
+  // text that prints, here only without modifiers that shortcuts use.
+  const bool backward = event->key() == Qt::Key_Backspace &&
+                        !(event->modifiers() & ~Qt::ShiftModifier) && position > start;
+  const bool forward = event == QKeySequence::Delete && position < end;
+  const QString text = event->text();
+  const Qt::KeyboardModifiers shortcut_modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool types = event->key() != Qt::Key_Backspace && event != QKeySequence::Delete &&
+                     shortcut_modifiers == Qt::NoModifier && !text.isEmpty() &&
+                     text.at(0).isPrint();
+  if (!backward && !forward && !types) return false;
+
+  QTextDocument& doc = *document();
+  const bool merges = typing_.position == position &&
+                      typing_.undo_steps == doc.availableUndoSteps() &&
+                      doc.availableRedoSteps() == 0 && doc.isModified() &&
+                      (types ? typing_.kind == Typing::kInserted
+                             : typing_.kind == Typing::kRemoved &&
+                                   (backward ? typing_.joins_left : typing_.joins_right));
+  // As QTextCursor deletes: Backspace a code point, Delete a grapheme.
+  const auto code_point_before = [&](int at) {
+    return at - 1 > start && doc.characterAt(at - 1).isLowSurrogate() &&
+                   doc.characterAt(at - 2).isHighSurrogate()
+               ? at - 2
+               : at - 1;
+  };
+  int from = position;
+  int to = position;
+  if (backward) from = code_point_before(position);
+  if (forward) {
+    to = start + layout_->NextPosition(paragraph, position - start, QTextLayout::SkipCharacters);
+  }
+
+  Typing typed = merges ? typing_ : Typing{};
+  editing_ = true;
+  extends_run_ = merges && types;
+  if (merges) {
+    cursor.joinPreviousEditBlock();
+  } else {
+    // An edit block keeps where it began the cursor, and undo puts it back
+    // there unless the edit began there too; Qt's deletion puts it after the
+    // characters it gives back, so the block begins where they start.
+    QTextCursor opener = cursor;
+    if (backward) {
+      if (backspace_from_.position() == from) {
+        opener = backspace_from_;
+      } else {
+        opener.setPosition(from);
+      }
+    }
+    opener.beginEditBlock();
+  }
+  if (types) {
+    cursor.insertText(text);
+    typed.kind = Typing::kInserted;
+  } else {
+    // With the anchor where QTextCursor puts it, which undo keeps.
+    if (backward) {
+      typed.joins_left = from > start && StoredTogether(from - 1);
+      if (!merges) typed.joins_right = StoredTogether(to - 1);
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+    } else {
+      typed.joins_right = StoredTogether(to - 1);
+      if (!merges) typed.joins_left = from > start && StoredTogether(from - 1);
+      cursor.setPosition(to);
+      cursor.setPosition(from, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    typed.kind = Typing::kRemoved;
+  }
+  // Where the next Backspace begins its block, placed while the cursor does
+  // not yet place itself.
+  backspace_from_ = cursor;
+  if (cursor.position() > start) backspace_from_.setPosition(code_point_before(cursor.position()));
+  cursor.endEditBlock();
+  editing_ = false;
+  extends_run_ = false;
+  typed.position = cursor.position();
+  typed.undo_steps = doc.availableUndoSteps();
+  typing_ = typed;
+  row_x_position_ = -1;
+  typed_.start();
+  return true;
+}
+
 void TextArea::ShowCursorFrom(int top) {
   QScrollBar& bar = *verticalScrollBar();
   bar.setValue(top);
@@ -455,6 +609,7 @@ void TextArea::paintEvent(QPaintEvent* event) {
   painter.setPen(context.palette.text().color());
   const bool shows_cursor =
       !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  const int typing_shows_cursor_ms = QGuiApplication::styleHints()->cursorFlashTime() / 2;
   for (QTextBlock paragraph = firstVisibleBlock(); paragraph.isValid();
        paragraph = paragraph.next()) {
     const QRectF rect = blockBoundingRect(paragraph).translated(origin);
@@ -468,10 +623,10 @@ void TextArea::paintEvent(QPaintEvent* event) {
         if (from < length && to > 0 && to > from)
           selections.append({from, to - from, selection.format});
       }
-      const int cursor =
-          shows_cursor && context.cursorPosition >= start && context.cursorPosition < start + length
-              ? context.cursorPosition - start
-              : -1;
+      // Qt's view shows the cursor on every key; the blink goes on after it.
+      const bool typing = typed_.isValid() && typed_.elapsed() < typing_shows_cursor_ms;
+      const int at = typing && hasFocus() ? textCursor().position() : context.cursorPosition;
+      const int cursor = shows_cursor && at >= start && at < start + length ? at - start : -1;
       if (layout_->InPieces(paragraph)) {
         layout_->Draw(painter, paragraph, origin, clip, selections, cursor, cursorWidth());
       } else {
@@ -494,7 +649,7 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
   int top = verticalScrollBar()->value();
   const int position = textCursor().position();
   const int revision = document()->revision();
-  if (MoveByRows(event, top)) {
+  if (MoveByRows(event, top) || EditInPieces(event)) {
     event->accept();
   } else {
     QPlainTextEdit::keyPressEvent(event);
@@ -553,12 +708,39 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     return;
   }
+  const auto [from, to] = WordAround(PositionAt(event->position()));
   QTextCursor cursor = textCursor();
-  cursor.setPosition(PositionAt(event->position()));
-  cursor.select(QTextCursor::WordUnderCursor);
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   selecting_ = false;
   event->accept();
+}
+
+// QTextCursor finds the word by the character attributes of the whole
+// paragraph, which Qt builds anew after every edit (30 ms for 1 MB); the same
+// cursor in a document of the text around the position finds the same word,
+// unless the word reaches the end of that text.
+std::pair<int, int> TextArea::WordAround(int position) const {
+  const QTextBlock paragraph = document()->findBlock(position);
+  const int start = paragraph.position();
+  const int length = paragraph.length() - 1;
+  const int in_paragraph = position - start;
+  const int from = qMax(0, in_paragraph - kWordWindow);
+  const int to = qMin(length, in_paragraph + kWordWindow);
+  QTextDocument around;
+  around.setPlainText(paragraph.text().mid(from, to - from));
+  QTextCursor word(&around);
+  word.setPosition(in_paragraph - from);
+  word.select(QTextCursor::WordUnderCursor);
+  if ((word.selectionStart() == 0 && from > 0) ||
+      (word.selectionEnd() == to - from && to < length)) {
+    word = QTextCursor(document());
+    word.setPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    return {word.selectionStart(), word.selectionEnd()};
+  }
+  return {start + from + word.selectionStart(), start + from + word.selectionEnd()};
 }
 
 void TextArea::scrollContentsBy(int dx, int dy) {

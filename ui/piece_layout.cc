@@ -36,20 +36,29 @@ qsizetype BoundaryNear(QTextBoundaryFinder& finder, qsizetype target, qsizetype 
   return after != -1 && after <= latest ? after : -1;
 }
 
-// The lengths of the pieces that `text` is cut into.
+// The lengths of the pieces that `text` is cut into. Each cut is looked for
+// in the stretch of text it may fall in, from the cut before: a finder over
+// the whole text would walk back and forth to the nearest break opportunity,
+// which in a text without any is its start and its end, for every piece.
 std::vector<int> PieceLengths(const QString& text) {
   std::vector<int> lengths;
   if (text.size() <= kLongestPiece) return {static_cast<int>(text.size())};
-  QTextBoundaryFinder rows(QTextBoundaryFinder::Line, text);
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
   qsizetype start = 0;
   while (text.size() - start > kLongestPiece) {
-    const qsizetype target = start + kPieceLength;
-    qsizetype cut = BoundaryNear(rows, target, start + kShortestPiece, start + kLongestPiece);
-    if (cut == -1) cut = BoundaryNear(graphemes, target, start, start + kLongestPiece);
-    if (cut == -1) cut = target;  // not reached: every code point starts a grapheme or not
-    lengths.push_back(static_cast<int>(cut - start));
-    start = cut;
+    // One character past the latest cut, so that a break there is judged
+    // by the character after it and the stretch's own end is never taken.
+    const QStringView stretch = QStringView(text).mid(start, kLongestPiece + 1);
+    QTextBoundaryFinder rows(QTextBoundaryFinder::Line, stretch);
+    qsizetype cut = BoundaryNear(rows, kPieceLength, kShortestPiece, kLongestPiece);
+    if (cut == -1) {
+      QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, stretch);
+      cut = BoundaryNear(graphemes, kPieceLength, 0, kLongestPiece);
+    }
+    // A grapheme longer than the stretch (a letter with thousands of marks)
+    // is cut where the piece would end.
+    if (cut == -1) cut = kPieceLength;
+    lengths.push_back(static_cast<int>(cut));
+    start += cut;
   }
   lengths.push_back(static_cast<int>(text.size() - start));
   return lengths;

@@ -778,29 +778,26 @@ void TextArea::wheelEvent(QWheelEvent* event) {
 
 // Qt's view finds where dropped text goes by the rows of each paragraph's own
 // layout, which a paragraph in pieces lacks: while there is one, text is not
-// dropped, rather than dropped in the wrong place.
-void TextArea::dragEnterEvent(QDragEnterEvent* event) {
-  if (DroppedFile(*event->mimeData()).isEmpty()) {
-    if (layout_->HasPieces()) {
-      event->ignore();
-      return;
-    }
-    QPlainTextEdit::dragEnterEvent(event);
-  } else {
+// dropped, rather than dropped in the wrong place. Whether a drag that
+// enters or moves is left to Qt's view; a file is taken here.
+bool TextArea::LeavesDragToQt(QDragMoveEvent* event) const {
+  if (!DroppedFile(*event->mimeData()).isEmpty()) {
     event->acceptProposedAction();
+    return false;
   }
+  if (layout_->HasPieces()) {
+    event->ignore();
+    return false;
+  }
+  return true;
+}
+
+void TextArea::dragEnterEvent(QDragEnterEvent* event) {
+  if (LeavesDragToQt(event)) QPlainTextEdit::dragEnterEvent(event);
 }
 
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
-  if (DroppedFile(*event->mimeData()).isEmpty()) {
-    if (layout_->HasPieces()) {
-      event->ignore();
-      return;
-    }
-    QPlainTextEdit::dragMoveEvent(event);
-  } else {
-    event->acceptProposedAction();
-  }
+  if (LeavesDragToQt(event)) QPlainTextEdit::dragMoveEvent(event);
 }
 
 void TextArea::dropEvent(QDropEvent* event) {

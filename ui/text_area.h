@@ -102,6 +102,9 @@ class TextArea : public QPlainTextEdit {
   // within a paragraph in pieces without a selection; false if Qt's own
   // handling serves.
   bool EditInPieces(QKeyEvent* event);
+  // Takes a drag of a file, refuses one of text while a paragraph is in
+  // pieces; true if Qt's own handling serves.
+  bool LeavesDragToQt(QDragMoveEvent* event) const;
   // The start and end of the word that a double click at `position` selects.
   std::pair<int, int> WordAround(int position) const;
   // Scrolls back to `top`, the scroll bar's value before an event that Qt's

@@ -13,6 +13,7 @@
 #include <QTextOption>
 
 #include "ui/look.h"
+#include "ui/save_file.h"
 
 namespace zarnovel {
 
@@ -176,7 +177,7 @@ std::optional<QString> WriteWorksheetPdf(const QString& path, const WorksheetSet
   writer.setCreator(QStringLiteral("Fimbratsch"));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   if (auto refused = PaintWorksheet(writer, settings, text)) return refused;
-  if (!file.commit()) {
+  if (!CommitSaveFile(file)) {
     return QStringLiteral(
                "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Beim Schreiben ging etwas "
                "schief (ist der Datenträger voll?). Eine Datei, die schon so hieß, bleibt, wie "

@@ -289,8 +289,20 @@ void TForm1::CreateActions() {
        [this] { CopyOutput(); },
        kBar,
        210},
-      {QStringLiteral("Löschen oben"), {}, {}, [this] { ClearInput(); }, kBar, 120},
-      {QStringLiteral("Löschen unten"), {}, {}, [this] { ClearOutput(); }, kBar, 120},
+      // Ctrl+Backspace and Ctrl+Delete, which the areas keep for a word,
+      // with Shift for the whole area.
+      {QStringLiteral("Löschen oben"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+       {},
+       [this] { ClearInput(); },
+       kBar,
+       120},
+      {QStringLiteral("Löschen unten"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+       {},
+       [this] { ClearOutput(); },
+       kBar,
+       120},
       // Return alone starts a new line in the input; the keypad's Enter is
       // Qt::Key_Enter.
       {QStringLiteral("Konvert"),

@@ -165,6 +165,12 @@ constexpr CommandCase CommandCases[] = {
      false},
     {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept", false},
     {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::Output, "user", "empty", false},
+    {"Löschen oben, keys in the input", "Löschen oben", "Ctrl+Shift+BackSpace", "inputArea",
+     Cue::Input, "empty", "kept", false},
+    {"Löschen unten, keys in the output", "Löschen unten", "Ctrl+Shift+Delete", "outputArea",
+     Cue::Output, "user", "empty", false},
+    {"Löschen unten, keys on the mode", "Löschen unten", "Ctrl+Shift+Delete", "withExceptions",
+     Cue::Output, "user", "empty", false},
     {"Einfügen", Paste, "click", "outputArea", Cue::Input, "clipboard", "kept", false},
     {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "inputArea", Cue::Input, "clipboard",
      "kept", false},
@@ -1297,8 +1303,10 @@ class Form1Test : public QObject {
                               << "Einfügen aus Zwischenablage (Strg+Umschalt+V)";
     QTest::newRow("Kopieren") << "Kopieren in Zwischenablage"
                               << "Kopieren in Zwischenablage (Strg+Umschalt+C)";
-    QTest::newRow("Löschen oben") << "Löschen oben" << QString();
-    QTest::newRow("Löschen unten") << "Löschen unten" << QString();
+    QTest::newRow("Löschen oben") << "Löschen oben"
+                                  << "Löschen oben (Strg+Umschalt+Rücktaste)";
+    QTest::newRow("Löschen unten") << "Löschen unten"
+                                   << "Löschen unten (Strg+Umschalt+Entf)";
     QTest::newRow("Konvert") << "Konvert"
                              << "Konvert (Strg+Return)";
   }

@@ -101,7 +101,16 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
     }
   };
   const auto flow_text = [&](const QString& paragraphs) {
-    for (const QString& paragraph : paragraphs.split(u'\n')) flow(paragraph, body);
+    for (const QString& paragraph : paragraphs.split(u'\n')) {
+      // A blank line where a page begins would only push the page's text
+      // down.
+      const bool begins_page = y == 0 || y + body.line_height > area.height;
+      if (paragraph.isEmpty() && begins_page) {
+        if (y > 0) new_page();
+        continue;
+      }
+      flow(paragraph, body);
+    }
   };
 
   if (!settings.title.isEmpty()) {

@@ -128,11 +128,10 @@ QString WholeText(const TextArea& area) {
   return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
-// The text of `area` in the worksheet's paragraphs: the empty one after a
+// An area's `text` in the worksheet's paragraphs: the empty one after a
 // final line break is no line (as for Konvert), and no empty line of its own
 // on the sheet.
-QString WorksheetParagraphs(const TextArea& area) {
-  QString text = WholeText(area);
+QString WorksheetParagraphs(QString text) {
   if (text.endsWith(u'\n')) text.chop(1);
   return text;
 }
@@ -290,8 +289,20 @@ void TForm1::CreateActions() {
        [this] { CopyOutput(); },
        kBar,
        210},
-      {QStringLiteral("Löschen oben"), {}, {}, [this] { ClearInput(); }, kBar, 120},
-      {QStringLiteral("Löschen unten"), {}, {}, [this] { ClearOutput(); }, kBar, 120},
+      // Ctrl+Backspace and Ctrl+Delete, which the areas keep for a word,
+      // with Shift for the whole area.
+      {QStringLiteral("Löschen oben"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+       {},
+       [this] { ClearInput(); },
+       kBar,
+       120},
+      {QStringLiteral("Löschen unten"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+       {},
+       [this] { ClearOutput(); },
+       kBar,
+       120},
       // Return alone starts a new line in the input; the keypad's Enter is
       // Qt::Key_Enter.
       {QStringLiteral("Konvert"),
@@ -502,6 +513,7 @@ void TForm1::Konvert() {
                                              : ConversionOptions::Mode::kWithoutExceptions;
   settingsPanel->FillOptions(options);
   const WindowConversion result = ConvertDocument(*inputArea->document(), options);
+  outputSource = OutputSource{WholeText(*inputArea), openedFile, openedEnding};
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.
   outputArea->document()->clear();
@@ -540,6 +552,7 @@ void TForm1::ClearInput() {
 
 void TForm1::ClearOutput() {
   outputArea->clear();
+  outputSource.reset();
   SetOutputCue();
   statusLine->clear();
 }
@@ -610,16 +623,17 @@ void TForm1::OpenFile(const QString& path) {
 void TForm1::ChooseFileToSave() {
   const QString title = QStringLiteral("Ausgabe speichern");
   if (SaysOutputIsEmpty(title, QStringLiteral("speichern"))) return;
-  QFileDialog* dialog = MakeSaveDialog(
-      *this, "saveDialog", title,
-      ProposedPath(openedFile, QStringLiteral("-vertauscht.txt"), QStringLiteral("vertauscht.txt")),
-      QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"), QStringLiteral("txt"));
+  QFileDialog* dialog = MakeSaveDialog(*this, "saveDialog", title,
+                                       ProposedPath(OutputFile(), QStringLiteral("-vertauscht.txt"),
+                                                    QStringLiteral("vertauscht.txt")),
+                                       QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"),
+                                       QStringLiteral("txt"));
   connect(dialog, &QFileDialog::fileSelected, this, &TForm1::SaveOutput);
   dialog->open();
 }
 
 void TForm1::SaveOutput(const QString& path) {
-  const QString failure = SaveTextFile(path, WholeText(*outputArea), openedEnding);
+  const QString failure = SaveTextFile(path, WholeText(*outputArea), OutputEnding());
   if (!failure.isEmpty()) ShowMessage(QStringLiteral("Ausgabe speichern"), failure);
 }
 
@@ -633,7 +647,7 @@ bool TForm1::SaysOutputIsEmpty(const QString& title, const QString& nothing_to) 
 
 void TForm1::AskWorksheetSettings(const QString& title,
                                   const std::function<void(const WorksheetSettings&)>& accepted) {
-  auto* dialog = new WorksheetDialog(openedFile, this);
+  auto* dialog = new WorksheetDialog(OutputFile(), this);
   dialog->setObjectName(QStringLiteral("worksheetDialog"));
   dialog->setWindowTitle(title);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -641,8 +655,16 @@ void TForm1::AskWorksheetSettings(const QString& title,
   dialog->open();
 }
 
+// The output, and as its solution the text it was converted from.
 WorksheetText TForm1::CurrentWorksheetText() const {
-  return {WorksheetParagraphs(*outputArea), WorksheetParagraphs(*inputArea)};
+  return {WorksheetParagraphs(WholeText(*outputArea)),
+          WorksheetParagraphs(outputSource ? outputSource->input : WholeText(*inputArea))};
+}
+
+const QString& TForm1::OutputFile() const { return outputSource ? outputSource->file : openedFile; }
+
+LineEnding TForm1::OutputEnding() const {
+  return outputSource ? outputSource->ending : openedEnding;
 }
 
 void TForm1::ChooseWorksheetToPrint() {
@@ -673,7 +695,7 @@ void TForm1::ChooseWorksheetPdf() {
   AskWorksheetSettings(title, [this, title](const WorksheetSettings& settings) {
     QFileDialog* dialog = MakeSaveDialog(
         *this, "pdfDialog", title,
-        ProposedPath(openedFile, QStringLiteral(".pdf"), QStringLiteral("Arbeitsblatt.pdf")),
+        ProposedPath(OutputFile(), QStringLiteral(".pdf"), QStringLiteral("Arbeitsblatt.pdf")),
         QStringLiteral("PDF-Dateien (*.pdf);;Alle Dateien (*)"), QStringLiteral("pdf"));
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, settings](const QString& path) { SaveWorksheetPdf(settings, path); });

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ui/text_file.h"
 #include "ui/window_settings.h"
@@ -84,6 +85,8 @@ class TForm1 : public QWidget {
   void AskWorksheetSettings(const QString& title,
                             const std::function<void(const WorksheetSettings&)>& accepted);
   WorksheetText CurrentWorksheetText() const;
+  const QString& OutputFile() const;
+  LineEnding OutputEnding() const;
   void SetInputCue();
   void SetOutputCue();
   bool HasFocusFrame(const QWidget* control) const;
@@ -109,6 +112,16 @@ class TForm1 : public QWidget {
   WindowSettings keptSettings;  // as loaded at the start
   QString openedFile;           // empty while the input comes from no file
   LineEnding openedEnding = LineEnding::kLf;
+  // What the output was converted from, so that the worksheet's solution,
+  // its title and the file saved belong to the output even when another
+  // text was opened or typed since; none while the output comes from no
+  // Konvert (cleared, or typed in by hand).
+  struct OutputSource {
+    QString input;  // the input's text as converted
+    QString file;   // the file it was opened from, or empty
+    LineEnding ending;
+  };
+  std::optional<OutputSource> outputSource;
   // Made at the first print, and kept so that the next one starts with the
   // printer and paper the user chose.
   std::unique_ptr<QPrinter> printer;

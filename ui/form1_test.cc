@@ -165,6 +165,12 @@ constexpr CommandCase CommandCases[] = {
      false},
     {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept", false},
     {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::Output, "user", "empty", false},
+    {"Löschen oben, keys in the input", "Löschen oben", "Ctrl+Shift+BackSpace", "inputArea",
+     Cue::Input, "empty", "kept", false},
+    {"Löschen unten, keys in the output", "Löschen unten", "Ctrl+Shift+Delete", "outputArea",
+     Cue::Output, "user", "empty", false},
+    {"Löschen unten, keys on the mode", "Löschen unten", "Ctrl+Shift+Delete", "withExceptions",
+     Cue::Output, "user", "empty", false},
     {"Einfügen", Paste, "click", "outputArea", Cue::Input, "clipboard", "kept", false},
     {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "inputArea", Cue::Input, "clipboard",
      "kept", false},
@@ -1297,8 +1303,10 @@ class Form1Test : public QObject {
                               << "Einfügen aus Zwischenablage (Strg+Umschalt+V)";
     QTest::newRow("Kopieren") << "Kopieren in Zwischenablage"
                               << "Kopieren in Zwischenablage (Strg+Umschalt+C)";
-    QTest::newRow("Löschen oben") << "Löschen oben" << QString();
-    QTest::newRow("Löschen unten") << "Löschen unten" << QString();
+    QTest::newRow("Löschen oben") << "Löschen oben"
+                                  << "Löschen oben (Strg+Umschalt+Rücktaste)";
+    QTest::newRow("Löschen unten") << "Löschen unten"
+                                   << "Löschen unten (Strg+Umschalt+Entf)";
     QTest::newRow("Konvert") << "Konvert"
                              << "Konvert (Strg+Return)";
   }
@@ -1608,18 +1616,26 @@ class Form1Test : public QObject {
 
   // Saving proposes the opened file's name and folder and writes the output
   // exactly, with the opened file's line endings; with no file opened, LF.
+  // A file opened after Konvert changes neither: the output is saved as
+  // belonging to the file it was converted from.
   void savesTheOutputExactly_data() {
     QTest::addColumn<QByteArray>("opened");  // empty: nothing opened, the text typed
     QTest::addColumn<QByteArray>("ending");
-    QTest::newRow("typed") << QByteArray() << QByteArray("\n");
-    QTest::newRow("opened with LF") << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n");
+    QTest::addColumn<bool>("another_opened_after");
+    QTest::newRow("typed") << QByteArray() << QByteArray("\n") << false;
+    QTest::newRow("opened with LF")
+        << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n") << false;
     QTest::newRow("opened with CRLF")
-        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n");
-    QTest::newRow("opened with CR") << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r");
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << false;
+    QTest::newRow("opened with CR")
+        << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r") << false;
+    QTest::newRow("CRLF, then an LF file opened after Konvert")
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << true;
   }
   void savesTheOutputExactly() {
     QFETCH(QByteArray, opened);
     QFETCH(QByteArray, ending);
+    QFETCH(bool, another_opened_after);
     QTemporaryDir folder;
     QString proposed;
     if (opened.isEmpty()) {
@@ -1635,6 +1651,13 @@ class Form1Test : public QObject {
       proposed = folder.filePath(QStringLiteral("brief-vertauscht.txt"));
     }
     Konvert();
+    if (another_opened_after) {
+      QFile other(folder.filePath(QStringLiteral("anderes.txt")));
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("Ganz andere Zeilen\nmit LF\n");
+      other.close();
+      DropFile(*InputArea().viewport(), other.fileName());
+    }
     QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
     auto* dialog = WaitForDialog<QFileDialog>("saveDialog");
     QVERIFY(dialog);
@@ -1656,14 +1679,19 @@ class Form1Test : public QObject {
   // Ctrl+Shift+P asks for the worksheet's settings, proposing the opened
   // file's name as the title, then where to save it, proposing that name as
   // a PDF beside the file: the PDF holds the title, the output's words in
-  // their order, then "Lösung" and the input's.
+  // their order, then "Lösung" and the input's. Sheet and solution belong
+  // together: another text opened after Konvert changes neither, nor the
+  // title.
   void worksheetPdfHoldsTheOutputThenTheSolution_data() {
     QTest::addColumn<bool>("opened");
-    QTest::newRow("typed") << false;
-    QTest::newRow("opened") << true;
+    QTest::addColumn<bool>("another_opened_after");
+    QTest::newRow("typed") << false << false;
+    QTest::newRow("opened") << true << false;
+    QTest::newRow("another text opened after Konvert") << true << true;
   }
   void worksheetPdfHoldsTheOutputThenTheSolution() {
     QFETCH(bool, opened);
+    QFETCH(bool, another_opened_after);
     QTemporaryDir folder;
     const QString input = QStringLiteral(
         "Ein Wanderer geht 10\u00a0km durch den Schwarzwald.\n\nAm Abend kehrt er "
@@ -1684,6 +1712,15 @@ class Form1Test : public QObject {
       proposed = folder.filePath(QStringLiteral("Arbeitsblatt.pdf"));
     }
     Konvert();
+    const QString converted = WholeText(InputArea());
+    if (another_opened_after) {
+      QFile other(folder.filePath(QStringLiteral("Anderes.txt")));
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("Ganz andere Wörter stehen hier.\n");
+      other.close();
+      DropFile(*InputArea().viewport(), other.fileName());
+      QCOMPARE(WholeText(InputArea()), QStringLiteral("Ganz andere Wörter stehen hier.\n"));
+    }
     QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
     AcceptWorksheetDialog(title);
     auto* dialog = WaitForDialog<QFileDialog>("pdfDialog");
@@ -1695,7 +1732,7 @@ class Form1Test : public QObject {
     const QString text = PdfText(proposed);
     const QString output = WholeText(OutputArea());
     QStringList expected = Words(title + u' ' + output);
-    expected << QStringLiteral("Lösung") << Words(WholeText(InputArea()));
+    expected << QStringLiteral("Lösung") << Words(converted);
     QCOMPARE(Words(text), expected);
   }
 

@@ -5,7 +5,9 @@
 #include <unicode/ucnv.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,7 @@
 
 #include "text/file_message.h"
 #include "text/utf8_nfc.h"
+#include "ui/save_file.h"
 
 namespace zarnovel {
 namespace {
@@ -172,21 +175,34 @@ OpenedText ReadTextFile(const QString& path, const std::function<void(int)>& pro
   return opened;
 }
 
+namespace {
+
+// Why `path` was not saved, naming it as it is (a folder given as "a/../b"
+// by its real name), and a folder that is missing as a folder.
+QString NotSaved(const QString& path, int error) {
+  const QFileInfo file(path);
+  const QDir folder = file.dir();
+  const QString name =
+      folder.exists() ? QDir(folder.canonicalPath()).filePath(file.fileName()) : path;
+  const QString why = error == ENOENT && !folder.exists()
+                          ? QStringLiteral("Ordner nicht gefunden")
+                          : QString::fromStdString(ErrorText(error));
+  return Named(name, why) + QStringLiteral("; nichts gespeichert");
+}
+
+}  // namespace
+
 QString SaveTextFile(const QString& path, const QString& text, LineEnding ending) {
   QByteArray bytes = text.toUtf8();
   if (ending == LineEnding::kCrLf) bytes.replace('\n', "\r\n");
   if (ending == LineEnding::kCr) bytes.replace('\n', '\r');
   QSaveFile file(path);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) {
-    return SystemError(path, errno != 0 ? errno : EACCES);
-  }
+  if (!file.open(QIODevice::WriteOnly)) return NotSaved(path, errno != 0 ? errno : EACCES);
   errno = 0;
-  const bool written = file.write(bytes) == bytes.size() && file.commit();
-  if (written) return {};
-  const int error = errno != 0 ? errno : EIO;
-  file.cancelWriting();
-  return SystemError(path, error) + QStringLiteral("; nichts gespeichert");
+  if (file.write(bytes) != bytes.size()) file.cancelWriting();  // a write that stopped short
+  if (CommitSaveFile(file)) return {};
+  return NotSaved(path, errno);
 }
 
 }  // namespace zarnovel

@@ -13,6 +13,7 @@
 #include <QTextOption>
 
 #include "ui/look.h"
+#include "ui/save_file.h"
 
 namespace zarnovel {
 
@@ -100,7 +101,16 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
     }
   };
   const auto flow_text = [&](const QString& paragraphs) {
-    for (const QString& paragraph : paragraphs.split(u'\n')) flow(paragraph, body);
+    for (const QString& paragraph : paragraphs.split(u'\n')) {
+      // A blank line where a page begins would only push the page's text
+      // down.
+      const bool begins_page = y == 0 || y + body.line_height > area.height;
+      if (paragraph.isEmpty() && begins_page) {
+        if (y > 0) new_page();
+        continue;
+      }
+      flow(paragraph, body);
+    }
   };
 
   if (!settings.title.isEmpty()) {
@@ -176,7 +186,7 @@ std::optional<QString> WriteWorksheetPdf(const QString& path, const WorksheetSet
   writer.setCreator(QStringLiteral("Fimbratsch"));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   if (auto refused = PaintWorksheet(writer, settings, text)) return refused;
-  if (!file.commit()) {
+  if (!CommitSaveFile(file)) {
     return QStringLiteral(
                "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Beim Schreiben ging etwas "
                "schief (ist der Datenträger voll?). Eine Datei, die schon so hieß, bleibt, wie "

@@ -169,6 +169,42 @@ TEST_F(WorksheetTest, LongTextBreaksBetweenLinesAndKeepsShortParagraphsWhole) {
   }
 }
 
+// The top of the first word on each page, in points, as pdftotext reads it.
+QList<double> FirstWordTops(const QString& pdf) {
+  const QString boxes = Poppler(QStringLiteral("pdftotext"), {"-bbox", pdf, QStringLiteral("-")});
+  static const QRegularExpression page(QStringLiteral("<page |<word [^>]*yMin=\"([0-9.]+)\""));
+  QList<double> tops;
+  bool wanted = false;
+  for (const QRegularExpressionMatch& match : page.globalMatch(boxes)) {
+    if (match.captured(1).isEmpty()) {
+      wanted = true;
+    } else if (wanted) {
+      tops << match.captured(1).toDouble();
+      wanted = false;
+    }
+  }
+  return tops;
+}
+
+// A blank line between paragraphs that falls where a page begins is left
+// out: every page's first line stands at the top of its text.
+TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
+  QStringList paragraphs;
+  for (int number = 0; number < 60; ++number) paragraphs << Paragraph(number, 9 + number % 4);
+  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")), QString()};
+  for (const int size_pt : {10, 14, 20, 28}) {
+    SCOPED_TRACE(size_pt);
+    WorksheetSettings settings;
+    settings.text_size_pt = size_pt;
+    settings.solution = Solution::kLeftOut;
+    const QString pdf = Path(QStringLiteral("absaetze.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
+    const QList<double> tops = FirstWordTops(pdf);
+    ASSERT_GT(tops.size(), 2);
+    for (int i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i], tops[0], 0.5) << "page " << i + 1;
+  }
+}
+
 TEST_F(WorksheetTest, WithoutSolutionThereIsNoSolutionPage) {
   WorksheetSettings settings;
   settings.solution = Solution::kLeftOut;

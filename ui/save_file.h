@@ -1,0 +1,19 @@
+#ifndef ZARNOVEL_UI_SAVE_FILE_H_
+#define ZARNOVEL_UI_SAVE_FILE_H_
+
+#include <QSaveFile>
+
+namespace zarnovel {
+
+// Completes `file`, open for writing: writes the bytes it still holds, puts
+// them on the disk and only then lets the file replace the one it names.
+// Returns false, with errno telling why, when a write before failed or any
+// of this fails; the file it names then stays as it was and no temporary
+// file is left. (Qt's commit() by itself ignores a failure to write the
+// bytes it still holds, so that on a full disk a short text replaced a file
+// by an empty one.) REQUIRES: errno is that of the failed write, if any.
+bool CommitSaveFile(QSaveFile& file);
+
+}  // namespace zarnovel
+
+#endif  // ZARNOVEL_UI_SAVE_FILE_H_

@@ -88,8 +88,9 @@ const longText = Array(40).fill(typographic).join("").slice(0, -1);
 
 test("the page gives the filter's bytes and counts for the same lines, seed, mode and settings", async () => {
   // Kept words typed with their umlauts and accents decomposed, separated by
-  // commas, blanks and a tab: they are kept only once put into NFC.
-  const decomposedKept = "Lu\u0308denscheidt,Mu\u0308nchen\tBibliothe\u0300que,, Sonnenschein";
+  // commas, a semicolon, blanks and a tab, one in quotation marks: they are
+  // kept only once put into NFC and trimmed of the marks.
+  const decomposedKept = "Lu\u0308denscheidt;Mu\u0308nchen\tBibliothe\u0300que,, \u201ESonnenschein\u201C.";
   const settingsTable = [
     kDefaultSettings,
     { share: "75", minLength: "4", keep: "" },

@@ -34,6 +34,9 @@ constexpr long kLimitedAddressKib = 400'000;
 const std::string kWindows1252Hint =
     " (ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > "
     "NEU)";
+// And how it says to convert a file that opens with UTF-16's byte-order mark.
+const std::string kUtf16Hint =
+    " (die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI > NEU)";
 constexpr std::size_t kHugeWordBytes = 250 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
@@ -112,6 +115,10 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   ::signal(SIGPIPE, SIG_IGN);  // the feeder meets a filter that stopped reading
   const std::string good = WriteFile("good", "ja\n");
   const std::string bad = WriteFile("bad", "Das ist gut.\nHier \xC3\x28 kaputt\nnie gelesen\n");
+  // "Hallo\n" in UTF-16, big-endian after its mark, and a file whose
+  // second line opens with the bytes of a little-endian mark.
+  const std::string utf16_be = WriteFile("utf16be", std::string("\xFE\xFF\0H\0a\0l\0l\0o\0\n", 14));
+  const std::string marks_later = WriteFile("marks-later", "ja\n\xFF\xFE ja\n");
   const std::string dir = TempPath("dir");
   ::mkdir(dir.c_str(), 0700);
   const std::string missing = TempPath("missing");
@@ -173,6 +180,24 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .input = Text("ja\n\xC3"),
        .status = 1,
        .err = "zarnovel-cli: Standardeingabe: Zeile 2, Byte-Offset 3: ungültiges UTF-8" +
+              kWindows1252Hint + "\n",
+       .out = "ja\n"},
+      {.name = "UTF-16 with its mark on standard input",
+       .input = Text(std::string("\xFF\xFEH\0a\0l\0l\0o\0\n\0", 14)),
+       .status = 1,
+       .err = "zarnovel-cli: Standardeingabe: Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
+              kUtf16Hint + "\n",
+       .out = ""},
+      {.name = "UTF-16 with its mark in a file after a good one, on the workers",
+       .args = {"--jobs=4", good, utf16_be},
+       .status = 1,
+       .err = "zarnovel-cli: " + utf16_be + ": Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
+              kUtf16Hint + "\n",
+       .out = "ja\n"},
+      {.name = "the bytes of a UTF-16 mark at the start of a later line",
+       .args = {marks_later},
+       .status = 1,
+       .err = "zarnovel-cli: " + marks_later + ": Zeile 2, Byte-Offset 3: ungültiges UTF-8" +
               kWindows1252Hint + "\n",
        .out = "ja\n"},
       {.name = "a NUL byte inside a line",

@@ -69,8 +69,9 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
 
   const QString kept_words_tip = QStringLiteral(
       "Diese Wörter bleiben unverändert wie die eingebauten Namen, etwa die Namen der Schüler: "
-      "als ganzes Wort oder als Teil eines Worts mit Bindestrich. Durch Komma oder Leerzeichen "
-      "getrennt; auf Groß- und Kleinschreibung kommt es an.");
+      "als ganzes Wort oder als Teil eines Worts mit Bindestrich. Durch Komma, Semikolon oder "
+      "Leerzeichen getrennt; Satzzeichen am Anfang oder Ende eines Worts zählen nicht; auf Groß- "
+      "und Kleinschreibung kommt es an.");
   keptWordsEdit = Prepare(new QLineEdit(this), "keptWordsEdit", QStringLiteral("Wörter behalten"),
                           kept_words_tip);
   keptWordsEdit->setPlaceholderText(QStringLiteral("z. B. Anna, Photosynthese"));

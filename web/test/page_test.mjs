@@ -88,8 +88,9 @@ const longText = Array(40).fill(typographic).join("").slice(0, -1);
 
 test("the page gives the filter's bytes and counts for the same lines, seed, mode and settings", async () => {
   // Kept words typed with their umlauts and accents decomposed, separated by
-  // commas, blanks and a tab: they are kept only once put into NFC.
-  const decomposedKept = "Lu\u0308denscheidt,Mu\u0308nchen\tBibliothe\u0300que,, Sonnenschein";
+  // commas, a semicolon, blanks and a tab, one in quotation marks: they are
+  // kept only once put into NFC and trimmed of the marks.
+  const decomposedKept = "Lu\u0308denscheidt;Mu\u0308nchen\tBibliothe\u0300que,, \u201ESonnenschein\u201C.";
   const settingsTable = [
     kDefaultSettings,
     { share: "75", minLength: "4", keep: "" },
@@ -188,16 +189,28 @@ test("a setting the engine does not take is refused with a message, and the outp
   await page.close();
 });
 
-test("files open as UTF-8 or Windows-1252, and bad ones leave the input as it was", async () => {
+test("files open as UTF-8, UTF-16 or Windows-1252, and bad ones leave the input as it was", async () => {
   const page = await openPage("1");
   const write = (name, bytes) => {
     const file = path.join(outDir, name);
     writeFileSync(file, bytes);
     return file;
   };
+  // UTF-16 after its byte-order mark: the mark is no text, and the NUL
+  // bytes of its ASCII are none of a binary file.
+  const utf16le = (text) => Buffer.from("\ufeff" + text, "utf16le");
+  const utf16be = (text) => utf16le(text).swap16();
   const cases = [
     { file: write("utf8.txt", Buffer.from("Grüße aus Köln\r\nzweite Zeile\n", "utf8")),
       input: "Grüße aus Köln\nzweite Zeile\n", message: "" },
+    { file: write("utf16le.txt", utf16le("Grüße aus Köln 🙂\r\nzweite Zeile\rdritte\n")),
+      input: "Grüße aus Köln 🙂\nzweite Zeile\ndritte\n", message: "" },
+    { file: write("utf16be.txt", utf16be("Grüße aus Köln 🙂\r\nzweite Zeile\n")),
+      input: "Grüße aus Köln 🙂\nzweite Zeile\n", message: "" },
+    { file: write("halb.txt", Buffer.concat([utf16be("Wort "), Buffer.from([0xd8, 0x3d, 0, 0x61])])),
+      input: null, message: "„halb.txt“ ist keine Textdatei." },  // half of a surrogate pair
+    { file: write("null16.txt", utf16le("Wort\0Wort")),
+      input: null, message: "„null16.txt“ ist keine Textdatei." },
     { file: write("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
       input: "Erste Zeile\nGrüße aus Köln €\n",
       message: "ansi.txt: Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als Windows-1252" },

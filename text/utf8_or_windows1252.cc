@@ -43,22 +43,27 @@ std::size_t SequenceAt(std::string_view bytes, std::size_t at) {
 BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
   const bool marked = bytes.starts_with(kUtf8Mark);
   if (marked) bytes.remove_prefix(kUtf8Mark.size());
-  bool any_sequence = marked;
-  bool any_stray = false;
-  for (std::size_t at = 0; at < bytes.size() && !(any_sequence && any_stray);) {
+  // A text of Windows-1252 can hold a pair that happens to be UTF-8 (ß and
+  // a closing quote, DF 93, as in „Spaß“), but its umlauts before letters
+  // are stray bytes; a UTF-8 text with a letter pasted in has its stray
+  // bytes among many sequences. So the sequences must outnumber the strays.
+  std::size_t sequences = 0;
+  std::size_t strays = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length =
         static_cast<std::uint8_t>(bytes[at]) < kFirstHigh ? 1 : SequenceAt(bytes, at);
-    any_sequence = any_sequence || length > 1;
-    any_stray = any_stray || length == 0;
+    if (length > 1) ++sequences;
+    if (length == 0) ++strays;
     at += length == 0 ? 1 : length;
   }
   BytesReading reading;
-  if (!any_stray) {
+  if (strays == 0) {
     out.assign(bytes);
     return reading;
   }
-  reading.encoding = any_sequence ? BytesReading::Encoding::kUtf8WithWindows1252
-                                  : BytesReading::Encoding::kWindows1252;
+  const bool utf8 = marked || sequences > strays;
+  reading.encoding =
+      utf8 ? BytesReading::Encoding::kUtf8WithWindows1252 : BytesReading::Encoding::kWindows1252;
   out.clear();
   out.reserve(bytes.size() + bytes.size() / 2);
   for (std::size_t at = 0; at < bytes.size();) {
@@ -67,7 +72,7 @@ BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
       out.push_back(bytes[at++]);
       continue;
     }
-    if (any_sequence) {
+    if (utf8) {
       if (const std::size_t length = SequenceAt(bytes, at); length != 0) {
         out.append(bytes.substr(at, length));
         at += length;

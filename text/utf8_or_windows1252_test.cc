@@ -45,28 +45,44 @@ TEST(DecodeUtf8OrWindows1252Test, ReadsStrayBytesOfUtf8AsWindows1252) {
        "Grüße „ja“ € é", Encoding::kWindows1252, 6},
       // One letter pasted from an older file into a UTF-8 one.
       {"Gro\xC3\x9F"
-       "e K\xE4se",
-       "Große Käse", Encoding::kUtf8WithWindows1252, 1},
-      {"\xC3\xBC \xE4\xF6\xFC\r\n\x84"
+       "e Gr\xC3\xBC\xC3\x9F"
+       "e, K\xE4se",
+       "Große Grüße, Käse", Encoding::kUtf8WithWindows1252, 1},
+      {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC \xE4\xF6\xFC\r\n\x84"
        "ja\x93",
-       "ü äöü\r\n„ja“", Encoding::kUtf8WithWindows1252, 5},
+       "üüüüüü äöü\r\n„ja“", Encoding::kUtf8WithWindows1252, 5},
       // The mark makes the bytes UTF-8 even with no other sequence.
       {"\xEF\xBB\xBFK\xE4se", "Käse", Encoding::kUtf8WithWindows1252, 1},
       // Where a sequence breaks off, one byte is read and the next decoded.
-      {"\xC3\xA4 \xE4\x80"
+      {"\xC3\xA4\xC3\xA4\xC3\xA4 \xE4\x80"
        "A",
-       "ä ä€A", Encoding::kUtf8WithWindows1252, 2},
+       "äää ä€A", Encoding::kUtf8WithWindows1252, 2},
       {"\xC3\xA4 \xE4\xC3\xB6", "ä äö", Encoding::kUtf8WithWindows1252, 1},
-      {"\xC3\xA4 \xA9", "ä ©", Encoding::kUtf8WithWindows1252, 1},            // a lone continuation
-      {"\xC3\xA4 \xC0\xAF", "ä À¯", Encoding::kUtf8WithWindows1252, 2},       // overlong "/"
-      {"\xC3\xA4 \xE0\x80\xAF", "ä à€¯", Encoding::kUtf8WithWindows1252, 3},  // overlong "/"
-      {"\xC3\xA4 \xED\xA0\x80", "ä í\u00A0€", Encoding::kUtf8WithWindows1252, 3},  // U+D800
-      {"\xC3\xA4 \xF5\x80\x80\x80", "ä õ€€€", Encoding::kUtf8WithWindows1252, 4},  // > U+10FFFF
-      {"\xC3\xA4 Gr\xC3", "ä GrÃ", Encoding::kUtf8WithWindows1252, 1},  // cut off by the end
-      {"\xC3\xA4 \xE2\x80", "ä â€", Encoding::kUtf8WithWindows1252, 2},
+      {"\xC3\xA4\xC3\xA4 \xA9", "ää ©", Encoding::kUtf8WithWindows1252, 1},  // a lone continuation
+      {"\xC3\xA4\xC3\xA4\xC3\xA4 \xC0\xAF", "äää À¯", Encoding::kUtf8WithWindows1252,
+       2},  // overlong "/"
+      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xE0\x80\xAF", "ääää à€¯", Encoding::kUtf8WithWindows1252,
+       3},  // overlong "/"
+      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xED\xA0\x80", "ääää í\u00A0€",
+       Encoding::kUtf8WithWindows1252, 3},  // U+D800
+      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xF5\x80\x80\x80", "äääää õ€€€",
+       Encoding::kUtf8WithWindows1252, 4},  // > U+10FFFF
+      {"\xC3\xA4\xC3\xA4 Gr\xC3", "ää GrÃ", Encoding::kUtf8WithWindows1252,
+       1},  // cut off by the end
+      {"\xC3\xA4\xC3\xA4\xC3\xA4 \xE2\x80", "äää â€", Encoding::kUtf8WithWindows1252, 2},
+      // Windows-1252 that happens to hold a UTF-8 pair (ß and a closing
+      // quote) stays Windows-1252: its stray bytes are as many or more.
+      {"\x84"
+       "Das macht Spa\xDF\x93, sagte er.",
+       "„Das macht Spaß“, sagte er.", Encoding::kWindows1252, 3},
+      {"Gr\xFC\xDF"
+       "e, \x84"
+       "Spa\xDF\x93!",
+       "Grüße, „Spaß“!", Encoding::kWindows1252, 5},
       // Bytes that Windows-1252 leaves undefined are the controls of their number.
       {"K\x81se", "K\u0081se", Encoding::kWindows1252, 1},
-      {"\xC3\xA4 \x8D\x8F\x90", "ä \u008D\u008F\u0090", Encoding::kUtf8WithWindows1252, 3},
+      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \x8D\x8F\x90", "ääää \u008D\u008F\u0090",
+       Encoding::kUtf8WithWindows1252, 3},
       {"\xC3\xA4 \xE2\x80\x9D\x9D", "ä ”\u009D", Encoding::kUtf8WithWindows1252, 1},
   };
   for (const auto& c : cases) {

@@ -1519,8 +1519,9 @@ class Form1Test : public QObject {
         << "gemischt.txt"
         << QByteArray(
                "Gro\xC3\x9F"
-               "e K\xE4se\n")
-        << "Große Käse\n"
+               "e Gr\xC3\xBC\xC3\x9F"
+               "e, K\xE4se\n")
+        << "Große Grüße, Käse\n"
         << none << " gelesen als UTF-8, 1 Byte als Windows-1252";
     QTest::newRow("UTF-8 with a mark and Windows-1252 letters")
         << "gemischt mit Marke.txt"

@@ -613,9 +613,7 @@ void TForm1::OpenFile(const QString& path) {
   progress.setValue(100);
   openedFile = path;
   openedEnding = opened.ending;
-  fileStatus->setText(opened.encoding == TextEncoding::kWindows1252
-                          ? QStringLiteral(" gelesen als Windows-1252")
-                          : QString());
+  fileStatus->setText(EncodingNotice(opened));
   inputArea->setFocus(Qt::OtherFocusReason);
   SetInputCue();
 }

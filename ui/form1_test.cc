@@ -1513,6 +1513,23 @@ class Form1Test : public QObject {
                                          "Anf\xFChrung\x93 \x80 \xE9\r\n")
                                   << "Grüße „Anführung“ € é\n"
                                   << none << " gelesen als Windows-1252";
+    // A UTF-8 file with letters pasted from an older one: each stray byte is
+    // read as Windows-1252, the rest stays UTF-8.
+    QTest::newRow("UTF-8 with a Windows-1252 letter")
+        << "gemischt.txt"
+        << QByteArray(
+               "Gro\xC3\x9F"
+               "e Gr\xC3\xBC\xC3\x9F"
+               "e, K\xE4se\n")
+        << "Große Grüße, Käse\n"
+        << none << " gelesen als UTF-8, 1 Byte als Windows-1252";
+    QTest::newRow("UTF-8 with a mark and Windows-1252 letters")
+        << "gemischt mit Marke.txt"
+        << QByteArray(
+               "\xEF\xBB\xBF\xC3\x84pfel, K\xE4se, \x84"
+               "Br\xF6tchen\x93\n")
+        << "Äpfel, Käse, „Brötchen“\n"
+        << none << " gelesen als UTF-8, 4 Bytes als Windows-1252";
     QTest::newRow("UTF-16 LE") << "le.txt" << QByteArray("\xFF\xFE") + utf16 << greeting << none
                                << "";
     QTest::newRow("UTF-16 BE") << "be.txt" << QByteArray("\xFE\xFF") + utf16_be << greeting << none

@@ -17,6 +17,7 @@
 
 #include "text/file_message.h"
 #include "text/utf8_nfc.h"
+#include "text/utf8_or_windows1252.h"
 #include "ui/save_file.h"
 
 namespace zarnovel {
@@ -159,20 +160,35 @@ OpenedText ReadTextFile(const QString& path, const std::function<void(int)>& pro
     return opened;
   }
   const bool utf8_mark = opened.encoding == TextEncoding::kUtf8 && view.starts_with(kUtf8Mark);
-  if (utf8_mark) view.remove_prefix(kUtf8Mark.size());
   progress(50);
-  if (DecodeUtf8Nfc(view, code_points)) {
-    if (opened.encoding != TextEncoding::kUtf8 || utf8_mark ||
-        !ConvertToUtf8("windows-1252", view, converted) || DecodeUtf8Nfc(converted, code_points)) {
+  if (DecodeUtf8Nfc(utf8_mark ? view.substr(kUtf8Mark.size()) : view, code_points)) {
+    if (opened.encoding == TextEncoding::kUtf16) {
       opened.message = not_text;
       return opened;
     }
-    opened.encoding = TextEncoding::kWindows1252;
+    const BytesReading reading = DecodeUtf8OrWindows1252(view, converted);
+    DecodeUtf8Nfc(converted, code_points);  // valid UTF-8 now
+    opened.encoding = reading.encoding == BytesReading::Encoding::kWindows1252
+                          ? TextEncoding::kWindows1252
+                          : TextEncoding::kUtf8WithWindows1252;
+    opened.windows1252_bytes = static_cast<qint64>(reading.windows1252_bytes);
   }
   progress(70);
   opened.text = Paragraphs(code_points, opened.ending);
   progress(80);
   return opened;
+}
+
+QString EncodingNotice(const OpenedText& opened) {
+  BytesReading reading;
+  if (opened.encoding == TextEncoding::kWindows1252) {
+    reading.encoding = BytesReading::Encoding::kWindows1252;
+  } else if (opened.encoding == TextEncoding::kUtf8WithWindows1252) {
+    reading.encoding = BytesReading::Encoding::kUtf8WithWindows1252;
+  }
+  reading.windows1252_bytes = static_cast<std::uint64_t>(opened.windows1252_bytes);
+  const std::string notice = ReadingNotice(reading);
+  return notice.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(notice);
 }
 
 namespace {

@@ -7,6 +7,10 @@
 //     With a setting out of range the result has an `error` (a German
 //     message) instead of a text.
 //   Module.findBadUtf8(bytes) -> {line, offset} or null.
+//   Module.decodeUtf8OrWindows1252(bytes) -> {text, notice}
+//     bytes: a Uint8Array of a file that is not UTF-16, read as the window
+//     reads it (text/utf8_or_windows1252.h); notice: how it was read, as
+//     the window's status bar says it, empty for UTF-8.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -14,6 +18,7 @@
 #include <charconv>
 #include <string>
 
+#include "text/utf8_or_windows1252.h"
 #include "web/page_engine.h"
 
 namespace zarnovel {
@@ -61,11 +66,21 @@ val FindBadUtf8InPage(const std::string& bytes) {
   return out;
 }
 
+val DecodeUtf8OrWindows1252InPage(const std::string& bytes) {
+  std::string text;
+  const BytesReading reading = DecodeUtf8OrWindows1252(bytes, text);
+  val out = val::object();
+  out.set("text", text);
+  out.set("notice", ReadingNotice(reading));
+  return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(zarnovel) {
   emscripten::function("convert", &Convert);
   emscripten::function("findBadUtf8", &FindBadUtf8InPage);
+  emscripten::function("decodeUtf8OrWindows1252", &DecodeUtf8OrWindows1252InPage);
 }
 
 }  // namespace zarnovel

@@ -189,7 +189,7 @@ test("a setting the engine does not take is refused with a message, and the outp
   await page.close();
 });
 
-test("files open as UTF-8, UTF-16 or Windows-1252, and bad ones leave the input as it was", async () => {
+test("files open as UTF-8, UTF-16, Windows-1252 or a mix, and bad ones leave the input as it was", async () => {
   const page = await openPage("1");
   const write = (name, bytes) => {
     const file = path.join(outDir, name);
@@ -214,6 +214,12 @@ test("files open as UTF-8, UTF-16 or Windows-1252, and bad ones leave the input 
     { file: write("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
       input: "Erste Zeile\nGrüße aus Köln €\n",
       message: "ansi.txt: Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als Windows-1252" },
+    // A letter pasted from an older file into a UTF-8 one: only its byte is
+    // read as Windows-1252.
+    { file: write("gemischt.txt", Buffer.concat([Buffer.from("Große Grüße\nK", "utf8"), Buffer.from([0xe4]),
+                                                Buffer.from("se aus Köln\n", "utf8")])),
+      input: "Große Grüße\nKäse aus Köln\n",
+      message: "gemischt.txt: Zeile 2, Byte-Offset 16: ungültiges UTF-8 – gelesen als UTF-8, 1 Byte als Windows-1252" },
     { file: write("bild.png", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])),
       input: null, message: "„bild.png“ ist keine Textdatei." },
     { file: write("gross.txt", Buffer.alloc(20 * 1024 * 1024 + 1, "a")),

@@ -1,0 +1,103 @@
+#include "text/utf8_or_windows1252.h"
+
+#include <unicode/utf8.h>
+
+#include <array>
+
+#include "engine/utf8.h"
+
+namespace zarnovel {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Windows-1252's characters for 80 to 9F, the control character of the
+// byte's value where it defines none; from A0 on its characters are
+// Latin-1's, the code point the byte's value.
+constexpr std::uint8_t kFirstHigh = 0x80;
+constexpr std::uint8_t kFirstLatin1 = 0xA0;
+constexpr std::array<char16_t, kFirstLatin1 - kFirstHigh> kHighCharacters = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The character of `byte` (from 80 on) in Windows-1252.
+constexpr char32_t Windows1252Character(std::uint8_t byte) {
+  return byte < kFirstLatin1 ? kHighCharacters[byte - kFirstHigh] : byte;
+}
+
+// The length of the well-formed UTF-8 sequence of two bytes or more that
+// begins at `at`, 0 if none does.
+std::size_t SequenceAt(std::string_view bytes, std::size_t at) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t start = at;
+  UChar32 c = 0;
+  U8_NEXT(s, at, bytes.size(), c);
+  return c < 0 || at - start < 2 ? 0 : at - start;
+}
+
+}  // namespace
+
+BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  if (marked) bytes.remove_prefix(kUtf8Mark.size());
+  // A text of Windows-1252 can hold a pair that happens to be UTF-8 (ß and
+  // a closing quote, DF 93, as in „Spaß“), but its umlauts before letters
+  // are stray bytes; a UTF-8 text with a letter pasted in has its stray
+  // bytes among many sequences. So the sequences must outnumber the strays.
+  std::size_t sequences = 0;
+  std::size_t strays = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length =
+        static_cast<std::uint8_t>(bytes[at]) < kFirstHigh ? 1 : SequenceAt(bytes, at);
+    if (length > 1) ++sequences;
+    if (length == 0) ++strays;
+    at += length == 0 ? 1 : length;
+  }
+  BytesReading reading;
+  if (strays == 0) {
+    out.assign(bytes);
+    return reading;
+  }
+  const bool utf8 = marked || sequences > strays;
+  reading.encoding =
+      utf8 ? BytesReading::Encoding::kUtf8WithWindows1252 : BytesReading::Encoding::kWindows1252;
+  out.clear();
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<std::uint8_t>(bytes[at]);
+    if (byte < kFirstHigh) {
+      out.push_back(bytes[at++]);
+      continue;
+    }
+    if (utf8) {
+      if (const std::size_t length = SequenceAt(bytes, at); length != 0) {
+        out.append(bytes.substr(at, length));
+        at += length;
+        continue;
+      }
+    }
+    const char32_t c = Windows1252Character(byte);
+    AppendUtf8(std::u32string_view(&c, 1), out);
+    ++reading.windows1252_bytes;
+    ++at;
+  }
+  return reading;
+}
+
+std::string ReadingNotice(const BytesReading& reading) {
+  switch (reading.encoding) {
+    case BytesReading::Encoding::kUtf8:
+      return {};
+    case BytesReading::Encoding::kWindows1252:
+      return "gelesen als Windows-1252";
+    case BytesReading::Encoding::kUtf8WithWindows1252:
+      break;
+  }
+  return "gelesen als UTF-8, " + std::to_string(reading.windows1252_bytes) +
+         (reading.windows1252_bytes == 1 ? " Byte" : " Bytes") + " als Windows-1252";
+}
+
+}  // namespace zarnovel

@@ -103,12 +103,9 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
   const auto flow_text = [&](const QString& paragraphs) {
     for (const QString& paragraph : paragraphs.split(u'\n')) {
       // A blank line where a page begins would only push the page's text
-      // down.
+      // down, or, at the text's end, make a page of its own.
       const bool begins_page = y == 0 || y + body.line_height > area.height;
-      if (paragraph.isEmpty() && begins_page) {
-        if (y > 0) new_page();
-        continue;
-      }
+      if (paragraph.isEmpty() && begins_page) continue;
       flow(paragraph, body);
     }
   };

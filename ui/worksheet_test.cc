@@ -187,11 +187,13 @@ QList<double> FirstWordTops(const QString& pdf) {
 }
 
 // A blank line between paragraphs that falls where a page begins is left
-// out: every page's first line stands at the top of its text.
+// out: every page's first line stands at the top of its text, and blank
+// lines at the end make no page of their own, drawn or counted.
 TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
   QStringList paragraphs;
   for (int number = 0; number < 60; ++number) paragraphs << Paragraph(number, 9 + number % 4);
-  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")), QString()};
+  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")) + QString(300, u'\n'),
+                           QString()};
   for (const int size_pt : {10, 14, 20, 28}) {
     SCOPED_TRACE(size_pt);
     WorksheetSettings settings;
@@ -202,6 +204,12 @@ TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
     const QList<double> tops = FirstWordTops(pdf);
     ASSERT_GT(tops.size(), 2);
     for (int i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i], tops[0], 0.5) << "page " << i + 1;
+    const QStringList pages = Pages(pdf);
+    EXPECT_EQ(FirstDifference(BodyWords(pages), Words(text.scrambled)), "");
+    for (int i = 0; i < pages.size(); ++i) {
+      EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages.size())))
+          << pages[i].toStdString();
+    }
   }
 }
 

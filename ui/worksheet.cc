@@ -1,6 +1,5 @@
 #include "ui/worksheet.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +10,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
+#include <cerrno>
 
 #include "ui/look.h"
 #include "ui/save_file.h"
@@ -124,10 +124,6 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
   return page + 1;
 }
 
-QString FileName(const QString& path) {
-  return QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path));
-}
-
 }  // namespace
 
 std::optional<QString> PaintWorksheet(QPagedPaintDevice& device, const WorksheetSettings& settings,
@@ -172,24 +168,14 @@ std::optional<QString> PaintWorksheet(QPagedPaintDevice& device, const Worksheet
 std::optional<QString> WriteWorksheetPdf(const QString& path, const WorksheetSettings& settings,
                                          const WorksheetText& text) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral(
-               "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Die Datei lässt sich dort "
-               "nicht anlegen (fehlt der Ordner oder die Schreibberechtigung?).")
-        .arg(FileName(path));
-  }
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) return NotSavedMessage(path, errno != 0 ? errno : EACCES);
   QPdfWriter writer(&file);
   writer.setTitle(settings.title);
   writer.setCreator(QStringLiteral("Fimbratsch"));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   if (auto refused = PaintWorksheet(writer, settings, text)) return refused;
-  if (!CommitSaveFile(file)) {
-    return QStringLiteral(
-               "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Beim Schreiben ging etwas "
-               "schief (ist der Datenträger voll?). Eine Datei, die schon so hieß, bleibt, wie "
-               "sie war.")
-        .arg(FileName(path));
-  }
+  if (!CommitSaveFile(file)) return NotSavedMessage(path, errno);
   return std::nullopt;
 }
 

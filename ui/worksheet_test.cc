@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 
+#include "text/file_message.h"
 #include "ui/worksheet_dialog.h"
 
 // Shows a QString as its text in the messages of failed checks.
@@ -244,12 +245,13 @@ TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     const char* name;
     QString path;
     rlim_t size_limit;
-    const char* reason;
+    std::string reason;
   };
   for (const Case& c : {
            Case{"missing folder", Path(QStringLiteral("fehlt/blatt.pdf")), RLIM_INFINITY,
-                "lässt sich dort nicht anlegen"},
-           Case{"full disk", Path(QStringLiteral("voll.pdf")), 4096, "Datenträger voll"},
+                "Ordner nicht gefunden; nichts gespeichert"},
+           Case{"full disk", Path(QStringLiteral("voll.pdf")), 4096,
+                "Datei zu groß; nichts gespeichert"},
        }) {
     SCOPED_TRACE(c.name);
     const bool existed = c.size_limit != RLIM_INFINITY;
@@ -265,8 +267,7 @@ TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     ASSERT_TRUE(message.has_value());
-    EXPECT_TRUE(message->contains(QStringLiteral("„%1“").arg(c.path))) << message->toStdString();
-    EXPECT_TRUE(message->contains(QString::fromUtf8(c.reason))) << message->toStdString();
+    EXPECT_EQ(message->toStdString(), QuotedName(c.path.toStdString()) + ": " + c.reason);
     QFile file(c.path);
     EXPECT_EQ(file.exists(), existed);
     if (existed && file.open(QIODevice::ReadOnly)) {

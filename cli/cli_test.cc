@@ -154,6 +154,10 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
        TempPath("kaputt") + ": Zeile 3, Byte-Offset 14: ungültiges UTF-8"},
       {{"--behalten-datei=" + WriteFile("zwei", "Karl Heinz\n")},
        TempPath("zwei") + ": Zeile 1: mehr als ein Wort, erlaubt ist eines je Zeile"},
+      {{"--behalten-datei=" + WriteFile("semikolon", "Maria\nMaria;Leipzig\n")},
+       TempPath("semikolon") + ": Zeile 2: mehr als ein Wort, erlaubt ist eines je Zeile"},
+      {{"--behalten-datei=" + WriteFile("punkte", "Maria\n...\n")},
+       TempPath("punkte") + ": Zeile 2: kein Wort zum Behalten"},
       {{"--namen=alle"}, "Option „--namen“ erlaubt keinen Wert"},
   };
   for (const auto& c : cases) {
@@ -192,6 +196,9 @@ TEST(CliTest, ShareMinimumLengthAndKeptWordsReachTheConversion) {
         WriteFile("behalten", "\xEF\xBB\xBF# Namen der Klasse\n\nKarl-Heinz\r\n  Maria \n#Wort\n")},
        "Karl-Heinz Maria Wort\n",
        "Karl-Heinz Maria Wrot\n"},
+      {{"--behalten-datei=" + WriteFile("satzzeichen", "Nord.\n\xE2\x80\x9EWort\xE2\x80\x9C\n")},
+       "Nord Wort Haus\n",
+       "Nord Wort Huas\n"},
       {{"--anteil=100"}, "Wort\n", "Wrot\n"},
   };
   for (const auto& c : cases) {

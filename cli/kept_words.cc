@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "cli/input_file.h"
+#include "text/file_message.h"
 #include "text/kept_word_list.h"
-#include "text/utf8_nfc.h"
 
 namespace zarnovel {
 
@@ -21,14 +21,6 @@ std::string_view Trim(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(kBlanks);
   if (begin == std::string_view::npos) return {};
   return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
-}
-
-// Decodes one word into NFC; returns the offset of an ill-formed sequence.
-std::optional<std::size_t> AddWord(std::string_view word, std::vector<std::u32string>& words) {
-  std::u32string decoded;
-  if (const auto bad = DecodeUtf8Nfc(word, decoded)) return bad;
-  words.push_back(std::move(decoded));
-  return std::nullopt;
 }
 
 // Reads all of `fd`, or returns the errno of the read that failed.
@@ -69,13 +61,16 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
     const std::string_view word = Trim(line);
     const std::string where = name + ": Zeile " + std::to_string(number);
     if (!word.empty() && !word.starts_with('#')) {
-      if (word.find_first_of(kBlanks) != std::string_view::npos) {
-        return where + ": mehr als ein Wort, erlaubt ist eines je Zeile";
-      }
-      if (const auto bad = AddWord(word, words)) {
+      // Read as a list on the command line is, so that „Leipzig.“ keeps
+      // Leipzig here too; but one word a line.
+      std::vector<std::u32string> found;
+      if (const auto bad = AddKeptWordList(word, found)) {
         const std::size_t offset = at + static_cast<std::size_t>(word.data() - line.data()) + *bad;
         return where + ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8";
       }
+      if (found.size() > 1) return where + ": mehr als ein Wort, erlaubt ist eines je Zeile";
+      if (found.empty()) return where + ": kein Wort zum Behalten";
+      words.push_back(std::move(found.front()));
     }
     at = end + 1;
   }

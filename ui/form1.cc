@@ -532,11 +532,21 @@ void TForm1::ShowInstructions() {
     text += u'\n';
   }
   inputArea->ReplaceText(text);
+  ForgetOpenedFile();
 }
 
 void TForm1::PasteInput() {
   inputArea->ReplaceText(QGuiApplication::clipboard()->text());
+  ForgetOpenedFile();
   SetInputCue();
+}
+
+// The input no longer comes from the file opened last: what is converted
+// next is saved and titled as a text of no file.
+void TForm1::ForgetOpenedFile() {
+  openedFile.clear();
+  openedEnding = LineEnding::kLf;
+  fileStatus->clear();
 }
 
 void TForm1::CopyOutput() {
@@ -547,6 +557,7 @@ void TForm1::CopyOutput() {
 
 void TForm1::ClearInput() {
   inputArea->ReplaceText(QString());
+  ForgetOpenedFile();
   SetInputCue();
 }
 

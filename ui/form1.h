@@ -69,6 +69,7 @@ class TForm1 : public QWidget {
   void PasteInput();
   void CopyOutput();
   void ClearInput();
+  void ForgetOpenedFile();
   void ClearOutput();
   void ChooseFileToOpen();
   void ChooseFileToSave();

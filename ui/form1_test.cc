@@ -1634,25 +1634,28 @@ class Form1Test : public QObject {
   // Saving proposes the opened file's name and folder and writes the output
   // exactly, with the opened file's line endings; with no file opened, LF.
   // A file opened after Konvert changes neither: the output is saved as
-  // belonging to the file it was converted from.
+  // belonging to the file it was converted from. A text typed after Löschen
+  // oben belongs to no file.
   void savesTheOutputExactly_data() {
     QTest::addColumn<QByteArray>("opened");  // empty: nothing opened, the text typed
     QTest::addColumn<QByteArray>("ending");
-    QTest::addColumn<bool>("another_opened_after");
-    QTest::newRow("typed") << QByteArray() << QByteArray("\n") << false;
+    QTest::addColumn<QString>("then");  // what the user does after opening
+    QTest::newRow("typed") << QByteArray() << QByteArray("\n") << QString();
     QTest::newRow("opened with LF")
-        << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n") << false;
+        << QByteArray("Ein Haus\nund mehr\n") << QByteArray("\n") << QString();
     QTest::newRow("opened with CRLF")
-        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << false;
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << QString();
     QTest::newRow("opened with CR")
-        << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r") << false;
+        << QByteArray("Ein Haus\rund mehr\r") << QByteArray("\r") << QString();
     QTest::newRow("CRLF, then an LF file opened after Konvert")
-        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << true;
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\r\n") << "open another";
+    QTest::newRow("CRLF, then Löschen oben and a text typed")
+        << QByteArray("Ein Haus\r\nund mehr\r\n") << QByteArray("\n") << "clear and type";
   }
   void savesTheOutputExactly() {
     QFETCH(QByteArray, opened);
     QFETCH(QByteArray, ending);
-    QFETCH(bool, another_opened_after);
+    QFETCH(QString, then);
     QTemporaryDir folder;
     QString proposed;
     if (opened.isEmpty()) {
@@ -1667,8 +1670,15 @@ class Form1Test : public QObject {
       DropFile(*InputArea().viewport(), file.fileName());
       proposed = folder.filePath(QStringLiteral("brief-vertauscht.txt"));
     }
+    if (then == "clear and type") {
+      QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+BackSpace")));
+      QTRY_VERIFY(InputArea().document()->isEmpty());
+      QTest::keyClicks(&InputArea(), QStringLiteral("Ein Baum"));
+      QVERIFY(QDir::setCurrent(folder.path()));
+      proposed = folder.filePath(QStringLiteral("vertauscht.txt"));
+    }
     Konvert();
-    if (another_opened_after) {
+    if (then == "open another") {
       QFile other(folder.filePath(QStringLiteral("anderes.txt")));
       QVERIFY(other.open(QIODevice::WriteOnly));
       other.write("Ganz andere Zeilen\nmit LF\n");

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <cerrno>
+
+#include "text/file_message.h"
 
 namespace zarnovel {
 
@@ -21,6 +25,18 @@ bool CommitSaveFile(QSaveFile& file) {
   file.commit();  // discards the temporary file
   errno = error != 0 ? error : EIO;
   return false;
+}
+
+QString NotSavedMessage(const QString& path, int error) {
+  const QFileInfo file(path);
+  const QDir folder = file.dir();
+  const QString name =
+      folder.exists() ? QDir(folder.canonicalPath()).filePath(file.fileName()) : path;
+  const QString why = error == ENOENT && !folder.exists()
+                          ? QStringLiteral("Ordner nicht gefunden")
+                          : QString::fromStdString(ErrorText(error));
+  return QString::fromStdString(QuotedName(name.toStdString())) + QStringLiteral(": ") + why +
+         QStringLiteral("; nichts gespeichert");
 }
 
 }  // namespace zarnovel

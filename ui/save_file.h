@@ -2,6 +2,7 @@
 #define ZARNOVEL_UI_SAVE_FILE_H_
 
 #include <QSaveFile>
+#include <QString>
 
 namespace zarnovel {
 
@@ -13,6 +14,12 @@ namespace zarnovel {
 // bytes it still holds, so that on a full disk a short text replaced a file
 // by an empty one.) REQUIRES: errno is that of the failed write, if any.
 bool CommitSaveFile(QSaveFile& file);
+
+// Why `path` was not saved, for the errno `error`, naming the file as the
+// filter does (an existing folder by its real path, so "a/../b" as "b") and a
+// missing folder as such: "„/x/neu.txt“: Ordner nicht gefunden; nichts
+// gespeichert".
+QString NotSavedMessage(const QString& path, int error);
 
 }  // namespace zarnovel
 

@@ -191,34 +191,17 @@ QString EncodingNotice(const OpenedText& opened) {
   return notice.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(notice);
 }
 
-namespace {
-
-// Why `path` was not saved, naming it as it is (a folder given as "a/../b"
-// by its real name), and a folder that is missing as a folder.
-QString NotSaved(const QString& path, int error) {
-  const QFileInfo file(path);
-  const QDir folder = file.dir();
-  const QString name =
-      folder.exists() ? QDir(folder.canonicalPath()).filePath(file.fileName()) : path;
-  const QString why = error == ENOENT && !folder.exists()
-                          ? QStringLiteral("Ordner nicht gefunden")
-                          : QString::fromStdString(ErrorText(error));
-  return Named(name, why) + QStringLiteral("; nichts gespeichert");
-}
-
-}  // namespace
-
 QString SaveTextFile(const QString& path, const QString& text, LineEnding ending) {
   QByteArray bytes = text.toUtf8();
   if (ending == LineEnding::kCrLf) bytes.replace('\n', "\r\n");
   if (ending == LineEnding::kCr) bytes.replace('\n', '\r');
   QSaveFile file(path);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return NotSaved(path, errno != 0 ? errno : EACCES);
+  if (!file.open(QIODevice::WriteOnly)) return NotSavedMessage(path, errno != 0 ? errno : EACCES);
   errno = 0;
   if (file.write(bytes) != bytes.size()) file.cancelWriting();  // a write that stopped short
   if (CommitSaveFile(file)) return {};
-  return NotSaved(path, errno);
+  return NotSavedMessage(path, errno);
 }
 
 }  // namespace zarnovel

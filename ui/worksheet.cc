@@ -1,6 +1,5 @@
 #include "ui/worksheet.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +10,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
+#include <cerrno>
 
 #include "ui/look.h"
 #include "ui/save_file.h"
@@ -103,12 +103,9 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
   const auto flow_text = [&](const QString& paragraphs) {
     for (const QString& paragraph : paragraphs.split(u'\n')) {
       // A blank line where a page begins would only push the page's text
-      // down.
+      // down, or, at the text's end, make a page of its own.
       const bool begins_page = y == 0 || y + body.line_height > area.height;
-      if (paragraph.isEmpty() && begins_page) {
-        if (y > 0) new_page();
-        continue;
-      }
+      if (paragraph.isEmpty() && begins_page) continue;
       flow(paragraph, body);
     }
   };
@@ -125,10 +122,6 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
     flow_text(text.original);
   }
   return page + 1;
-}
-
-QString FileName(const QString& path) {
-  return QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace
@@ -175,24 +168,14 @@ std::optional<QString> PaintWorksheet(QPagedPaintDevice& device, const Worksheet
 std::optional<QString> WriteWorksheetPdf(const QString& path, const WorksheetSettings& settings,
                                          const WorksheetText& text) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral(
-               "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Die Datei lässt sich dort "
-               "nicht anlegen (fehlt der Ordner oder die Schreibberechtigung?).")
-        .arg(FileName(path));
-  }
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) return NotSavedMessage(path, errno != 0 ? errno : EACCES);
   QPdfWriter writer(&file);
   writer.setTitle(settings.title);
   writer.setCreator(QStringLiteral("Fimbratsch"));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   if (auto refused = PaintWorksheet(writer, settings, text)) return refused;
-  if (!CommitSaveFile(file)) {
-    return QStringLiteral(
-               "Das Arbeitsblatt kann nicht als %1 gespeichert werden: Beim Schreiben ging etwas "
-               "schief (ist der Datenträger voll?). Eine Datei, die schon so hieß, bleibt, wie "
-               "sie war.")
-        .arg(FileName(path));
-  }
+  if (!CommitSaveFile(file)) return NotSavedMessage(path, errno);
   return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 
+#include "text/file_message.h"
 #include "ui/worksheet_dialog.h"
 
 // Shows a QString as its text in the messages of failed checks.
@@ -187,11 +188,13 @@ QList<double> FirstWordTops(const QString& pdf) {
 }
 
 // A blank line between paragraphs that falls where a page begins is left
-// out: every page's first line stands at the top of its text.
+// out: every page's first line stands at the top of its text, and blank
+// lines at the end make no page of their own, drawn or counted.
 TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
   QStringList paragraphs;
   for (int number = 0; number < 60; ++number) paragraphs << Paragraph(number, 9 + number % 4);
-  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")), QString()};
+  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")) + QString(300, u'\n'),
+                           QString()};
   for (const int size_pt : {10, 14, 20, 28}) {
     SCOPED_TRACE(size_pt);
     WorksheetSettings settings;
@@ -202,6 +205,12 @@ TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
     const QList<double> tops = FirstWordTops(pdf);
     ASSERT_GT(tops.size(), 2);
     for (int i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i], tops[0], 0.5) << "page " << i + 1;
+    const QStringList pages = Pages(pdf);
+    EXPECT_EQ(FirstDifference(BodyWords(pages), Words(text.scrambled)), "");
+    for (int i = 0; i < pages.size(); ++i) {
+      EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages.size())))
+          << pages[i].toStdString();
+    }
   }
 }
 
@@ -236,12 +245,13 @@ TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     const char* name;
     QString path;
     rlim_t size_limit;
-    const char* reason;
+    std::string reason;
   };
   for (const Case& c : {
            Case{"missing folder", Path(QStringLiteral("fehlt/blatt.pdf")), RLIM_INFINITY,
-                "lässt sich dort nicht anlegen"},
-           Case{"full disk", Path(QStringLiteral("voll.pdf")), 4096, "Datenträger voll"},
+                "Ordner nicht gefunden; nichts gespeichert"},
+           Case{"full disk", Path(QStringLiteral("voll.pdf")), 4096,
+                "Datei zu groß; nichts gespeichert"},
        }) {
     SCOPED_TRACE(c.name);
     const bool existed = c.size_limit != RLIM_INFINITY;
@@ -257,8 +267,7 @@ TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     ASSERT_TRUE(message.has_value());
-    EXPECT_TRUE(message->contains(QStringLiteral("„%1“").arg(c.path))) << message->toStdString();
-    EXPECT_TRUE(message->contains(QString::fromUtf8(c.reason))) << message->toStdString();
+    EXPECT_EQ(message->toStdString(), QuotedName(c.path.toStdString()) + ": " + c.reason);
     QFile file(c.path);
     EXPECT_EQ(file.exists(), existed);
     if (existed && file.open(QIODevice::ReadOnly)) {

@@ -264,6 +264,36 @@ test("the worksheet prints the title, the scrambled text and the original after 
   await page.close();
 });
 
+test("sheet, title and saved name stay those of the text converted when another file is opened", async () => {
+  const page = await openPage("3");
+  const write = (name, text) => {
+    const file = path.join(outDir, name);
+    writeFileSync(file, text);
+    return file;
+  };
+  const first = "Die Sonne scheint über dem Wasser.\n";
+  const chooser = await page.$("#fileInput");
+  await chooser.uploadFile(write("erster.txt", first));
+  await page.waitForFunction((first) => document.getElementById("inputArea").value === first, {}, first);
+  const output = await konvert(page, "mit");
+  await chooser.uploadFile(write("zweiter.txt", "Ganz andere Wörter stehen hier.\n"));
+  await page.waitForFunction(() => document.getElementById("inputArea").value.startsWith("Ganz"));
+  const names = await page.evaluate(() => {
+    const saved = [];
+    HTMLAnchorElement.prototype.click = function () { saved.push(this.download); };
+    document.getElementById("saveButton").click();
+    return { title: document.getElementById("sheetTitle").value, saved };
+  });
+  assert.deepEqual(names, { title: "erster", saved: ["erster-vertauscht.txt"] });
+  const pdf = path.join(outDir, "erster.pdf");
+  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
+  const pages = execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
+  const words = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
+  assert.deepEqual(words(pages[0]), ["erster", ...words(output)]);
+  assert.deepEqual(words(pages[1]), ["Lösung", ...words(first)]);
+  await page.close();
+});
+
 // The engine's part of Konvert, in the page: a text area of the browser
 // lays out one letter with 320,000 marks in quadratic time itself, so the
 // text goes to the page's engine directly here.

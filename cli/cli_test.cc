@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/test_support.h"
+#include "text/file_message.h"
 
 namespace zarnovel::testing {
 namespace {
@@ -151,7 +152,8 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
        "die Wörter zum Behalten kommen aus einer Datei, nicht von der Standardeingabe"},
       {{"--behalten-datei=" + TempPath("fehlt")}, TempPath("fehlt") + ": Datei nicht gefunden"},
       {{"--behalten-datei=" + WriteFile("kaputt", "# ok\nWort\nHaus\xFF\n")},
-       TempPath("kaputt") + ": Zeile 3, Byte-Offset 14: ungültiges UTF-8"},
+       TempPath("kaputt") + ": Zeile 3, Byte-Offset 14: ungültiges UTF-8 " +
+           std::string(kWindows1252Hint)},
       {{"--behalten-datei=" + WriteFile("zwei", "Karl Heinz\n")},
        TempPath("zwei") + ": Zeile 1: mehr als ein Wort, erlaubt ist eines je Zeile"},
       {{"--behalten-datei=" + WriteFile("semikolon", "Maria\nMaria;Leipzig\n")},

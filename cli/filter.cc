@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/unit_pool.h"
 #include "engine/conversion.h"
+#include "text/file_message.h"
 #include "text/utf8_nfc.h"
 
 namespace zarnovel {
@@ -247,8 +248,7 @@ class Filter {
                  std::to_string(bad.offset) + ": ungültiges UTF-8 " +
                  (utf16 ? "(die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI "
                           "> NEU)"
-                        : "(ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f "
-                          "WINDOWS-1252 -t UTF-8 DATEI > NEU)"));
+                        : std::string(kWindows1252Hint)));
   }
 
   // Says which line could not be converted for lack of memory, once; the run

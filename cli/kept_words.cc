@@ -66,7 +66,8 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
       std::vector<std::u32string> found;
       if (const auto bad = AddKeptWordList(word, found)) {
         const std::size_t offset = at + static_cast<std::size_t>(word.data() - line.data()) + *bad;
-        return where + ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8";
+        return where + ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8 " +
+               std::string(kWindows1252Hint);
       }
       if (found.size() > 1) return where + ": mehr als ein Wort, erlaubt ist eines je Zeile";
       if (found.empty()) return where + ": kein Wort zum Behalten";

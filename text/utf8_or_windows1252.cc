@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/utf8.h"
@@ -28,14 +29,30 @@ constexpr char32_t Windows1252Character(std::uint8_t byte) {
   return byte < kFirstLatin1 ? kHighCharacters[byte - kFirstHigh] : byte;
 }
 
-// The length of the well-formed UTF-8 sequence of two bytes or more that
-// begins at `at`, 0 if none does.
-std::size_t SequenceAt(std::string_view bytes, std::size_t at) {
+// The well-formed UTF-8 sequence of two bytes or more that begins at `at`:
+// its length, 0 if none does, and its character.
+struct Sequence {
+  std::size_t length = 0;
+  char32_t character = 0;
+};
+
+Sequence SequenceAt(std::string_view bytes, std::size_t at) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t start = at;
   UChar32 c = 0;
   U8_NEXT(s, at, bytes.size(), c);
-  return c < 0 || at - start < 2 ? 0 : at - start;
+  if (c < 0 || at - start < 2) return {};
+  return {at - start, static_cast<char32_t>(c)};
+}
+
+// Whether `c`, from U+0080 on, is one of Windows-1252's characters: those a
+// German text holds in either encoding (ä, ß, „, –, €). The pairs a
+// Windows-1252 text forms by chance (ß and a closing quote, DF 93, as in
+// „Spaß“) decode to characters far from these (U+07D3).
+bool IsWindows1252Character(char32_t c) {
+  return (c >= kFirstLatin1 && c <= 0xFF) ||
+         std::any_of(kHighCharacters.begin(), kHighCharacters.end(),
+                     [c](char16_t high) { return high == c && c > 0x9F; });
 }
 
 }  // namespace
@@ -43,25 +60,29 @@ std::size_t SequenceAt(std::string_view bytes, std::size_t at) {
 BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
   const bool marked = bytes.starts_with(kUtf8Mark);
   if (marked) bytes.remove_prefix(kUtf8Mark.size());
-  // A text of Windows-1252 can hold a pair that happens to be UTF-8 (ß and
-  // a closing quote, DF 93, as in „Spaß“), but its umlauts before letters
-  // are stray bytes; a UTF-8 text with a letter pasted in has its stray
-  // bytes among many sequences. So the sequences must outnumber the strays.
-  std::size_t sequences = 0;
+  // A UTF-8 text with a letter pasted in has its stray bytes among
+  // sequences of the letters and marks German uses; a Windows-1252 text
+  // has none such, only pairs that happen to be UTF-8. So the bytes are
+  // UTF-8 with stray bytes when there are at least as many of those
+  // sequences as strays.
+  std::size_t german = 0;
   std::size_t strays = 0;
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t length =
-        static_cast<std::uint8_t>(bytes[at]) < kFirstHigh ? 1 : SequenceAt(bytes, at);
-    if (length > 1) ++sequences;
-    if (length == 0) ++strays;
-    at += length == 0 ? 1 : length;
+    if (static_cast<std::uint8_t>(bytes[at]) < kFirstHigh) {
+      ++at;
+      continue;
+    }
+    const Sequence sequence = SequenceAt(bytes, at);
+    if (sequence.length == 0) ++strays;
+    if (sequence.length > 0 && IsWindows1252Character(sequence.character)) ++german;
+    at += sequence.length == 0 ? 1 : sequence.length;
   }
   BytesReading reading;
   if (strays == 0) {
     out.assign(bytes);
     return reading;
   }
-  const bool utf8 = marked || sequences > strays;
+  const bool utf8 = marked || german >= strays;
   reading.encoding =
       utf8 ? BytesReading::Encoding::kUtf8WithWindows1252 : BytesReading::Encoding::kWindows1252;
   out.clear();
@@ -73,7 +94,7 @@ BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
       continue;
     }
     if (utf8) {
-      if (const std::size_t length = SequenceAt(bytes, at); length != 0) {
+      if (const std::size_t length = SequenceAt(bytes, at).length; length != 0) {
         out.append(bytes.substr(at, length));
         at += length;
         continue;

@@ -25,9 +25,10 @@ struct BytesReading {
 // byte-order mark at the start is dropped: it is no text, but marks the
 // bytes as UTF-8.
 //  - Valid UTF-8 is kUtf8, and `out` holds the bytes as they are.
-//  - Bytes with no more well-formed UTF-8 sequences of two bytes or more
-//    than stray bytes (those where no such sequence begins), and without
-//    the mark, are Windows-1252 throughout: kWindows1252.
+//  - Bytes without the mark and with fewer well-formed UTF-8 sequences of
+//    a character that Windows-1252 also has (ä, ß, „, €) than stray bytes
+//    (those where no well-formed sequence begins) are Windows-1252
+//    throughout: kWindows1252.
 //  - Otherwise each well-formed sequence is its character, and at each spot
 //    where none begins (an overlong form, a surrogate, a sequence cut off or
 //    beyond U+10FFFF) the one byte there is read as its Windows-1252

@@ -70,8 +70,10 @@ TEST(DecodeUtf8OrWindows1252Test, ReadsStrayBytesOfUtf8AsWindows1252) {
       {"\xC3\xA4\xC3\xA4 Gr\xC3", "ää GrÃ", Encoding::kUtf8WithWindows1252,
        1},  // cut off by the end
       {"\xC3\xA4\xC3\xA4\xC3\xA4 \xE2\x80", "äää â€", Encoding::kUtf8WithWindows1252, 2},
+      // A short note: one letter of each.
+      {"Sch\xC3\xB6n, bis sp\xE4ter!", "Schön, bis später!", Encoding::kUtf8WithWindows1252, 1},
       // Windows-1252 that happens to hold a UTF-8 pair (ß and a closing
-      // quote) stays Windows-1252: its stray bytes are as many or more.
+      // quote) stays Windows-1252: the pair is no character it has.
       {"\x84"
        "Das macht Spa\xDF\x93, sagte er.",
        "„Das macht Spaß“, sagte er.", Encoding::kWindows1252, 3},

@@ -92,8 +92,11 @@ int FlowWorksheet(QPaintDevice& device, const PageArea& area, const WorksheetSet
       line.setLineWidth(area.width);
     }
     layout.endLayout();
+    // A short paragraph that does not fit below the text before goes whole
+    // to the next page; a longer one starts here and goes on there, so
+    // that no page is left with its heading alone.
     const double height = layout.lineCount() * style.line_height;
-    if (y > 0 && y + height > area.height && height <= area.height) new_page();
+    if (y > 0 && y + height > area.height && height <= area.height / 2) new_page();
     for (int i = 0; i < layout.lineCount(); ++i) {
       if (y > 0 && y + style.line_height > area.height) new_page();
       place(layout.lineAt(i), page, y);

@@ -214,6 +214,27 @@ TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
   }
 }
 
+// A paragraph of about a page's length starts below the title and goes on
+// on the next page, rather than leaving the title alone on the first.
+TEST_F(WorksheetTest, APageLongParagraphStartsBelowTheTitle) {
+  WorksheetSettings settings;
+  settings.title = QStringLiteral("Titel");
+  settings.text_size_pt = kMaxWorksheetTextSizePt;
+  settings.line_spacing = LineSpacing::kDouble;
+  settings.solution = Solution::kLeftOut;
+  // About 20 of these words fill a page at this size: every length from
+  // half a page to two pages.
+  for (int words = 10; words <= 40; ++words) {
+    SCOPED_TRACE(words);
+    const WorksheetText text{Paragraph(0, words), QString()};
+    const QString pdf = Path(QStringLiteral("absatz.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
+    const QStringList pages = Pages(pdf);
+    EXPECT_TRUE(pages.first().contains(Words(text.scrambled).first()))
+        << pages.first().toStdString();
+  }
+}
+
 TEST_F(WorksheetTest, WithoutSolutionThereIsNoSolutionPage) {
   WorksheetSettings settings;
   settings.solution = Solution::kLeftOut;

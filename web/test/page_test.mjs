@@ -82,6 +82,23 @@ function filter(text, seed, mode, settings = kDefaultSettings) {
   return { output: result.stdout.toString("utf8"), status: result.stderr.toString("utf8").trim() };
 }
 
+// Writes `bytes` (a Buffer or text) as the file `name` of the output folder
+// and returns its path.
+function writeTestFile(name, bytes) {
+  const file = path.join(outDir, name);
+  writeFileSync(file, bytes);
+  return file;
+}
+
+// The page printed as `name`.pdf, read back as the words of each page
+// without the footers' "Seite n von m".
+async function printedPages(page, name) {
+  const pdf = path.join(outDir, name + ".pdf");
+  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
+  return execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
+}
+const sheetWords = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
+
 const typographic = readFileSync(path.join(here, "typographic_lines.txt"), "utf8");
 // Past two reseeding points of the run, and without a final line break.
 const longText = Array(40).fill(typographic).join("").slice(0, -1);
@@ -191,38 +208,33 @@ test("a setting the engine does not take is refused with a message, and the outp
 
 test("files open as UTF-8, UTF-16, Windows-1252 or a mix, and bad ones leave the input as it was", async () => {
   const page = await openPage("1");
-  const write = (name, bytes) => {
-    const file = path.join(outDir, name);
-    writeFileSync(file, bytes);
-    return file;
-  };
   // UTF-16 after its byte-order mark: the mark is no text, and the NUL
   // bytes of its ASCII are none of a binary file.
   const utf16le = (text) => Buffer.from("\ufeff" + text, "utf16le");
   const utf16be = (text) => utf16le(text).swap16();
   const cases = [
-    { file: write("utf8.txt", Buffer.from("Grüße aus Köln\r\nzweite Zeile\n", "utf8")),
+    { file: writeTestFile("utf8.txt", Buffer.from("Grüße aus Köln\r\nzweite Zeile\n", "utf8")),
       input: "Grüße aus Köln\nzweite Zeile\n", message: "" },
-    { file: write("utf16le.txt", utf16le("Grüße aus Köln 🙂\r\nzweite Zeile\rdritte\n")),
+    { file: writeTestFile("utf16le.txt", utf16le("Grüße aus Köln 🙂\r\nzweite Zeile\rdritte\n")),
       input: "Grüße aus Köln 🙂\nzweite Zeile\ndritte\n", message: "" },
-    { file: write("utf16be.txt", utf16be("Grüße aus Köln 🙂\r\nzweite Zeile\n")),
+    { file: writeTestFile("utf16be.txt", utf16be("Grüße aus Köln 🙂\r\nzweite Zeile\n")),
       input: "Grüße aus Köln 🙂\nzweite Zeile\n", message: "" },
-    { file: write("halb.txt", Buffer.concat([utf16be("Wort "), Buffer.from([0xd8, 0x3d, 0, 0x61])])),
+    { file: writeTestFile("halb.txt", Buffer.concat([utf16be("Wort "), Buffer.from([0xd8, 0x3d, 0, 0x61])])),
       input: null, message: "„halb.txt“ ist keine Textdatei." },  // half of a surrogate pair
-    { file: write("null16.txt", utf16le("Wort\0Wort")),
+    { file: writeTestFile("null16.txt", utf16le("Wort\0Wort")),
       input: null, message: "„null16.txt“ ist keine Textdatei." },
-    { file: write("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
+    { file: writeTestFile("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
       input: "Erste Zeile\nGrüße aus Köln €\n",
       message: "ansi.txt: Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als Windows-1252" },
     // A letter pasted from an older file into a UTF-8 one: only its byte is
     // read as Windows-1252.
-    { file: write("gemischt.txt", Buffer.concat([Buffer.from("Große Grüße\nK", "utf8"), Buffer.from([0xe4]),
+    { file: writeTestFile("gemischt.txt", Buffer.concat([Buffer.from("Große Grüße\nK", "utf8"), Buffer.from([0xe4]),
                                                 Buffer.from("se aus Köln\n", "utf8")])),
       input: "Große Grüße\nKäse aus Köln\n",
       message: "gemischt.txt: Zeile 2, Byte-Offset 16: ungültiges UTF-8 – gelesen als UTF-8, 1 Byte als Windows-1252" },
-    { file: write("bild.png", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])),
+    { file: writeTestFile("bild.png", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])),
       input: null, message: "„bild.png“ ist keine Textdatei." },
-    { file: write("gross.txt", Buffer.alloc(20 * 1024 * 1024 + 1, "a")),
+    { file: writeTestFile("gross.txt", Buffer.alloc(20 * 1024 * 1024 + 1, "a")),
       input: null, message: "„gross.txt“ ist größer als 20 MB. Solche Dateien wandelt das Programm zarnovel-cli um." },
   ];
   for (const c of cases) {
@@ -254,29 +266,21 @@ test("the worksheet prints the title, the scrambled text and the original after 
     input.value = "Lesetext";
     input.dispatchEvent(new Event("input"));
   });
-  const pdf = path.join(outDir, "arbeitsblatt.pdf");
-  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
-  const pages = execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
-  const words = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
-  assert.deepEqual(words(pages[0]), ["Lesetext", ...words(output)]);
-  assert.deepEqual(words(pages[1]), ["Lösung", ...words(text)]);
+  const pages = await printedPages(page, "arbeitsblatt");
+  assert.deepEqual(sheetWords(pages[0]), ["Lesetext", ...sheetWords(output)]);
+  assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(text)]);
   assert.match(pages[0], /Seite 1 von 2/);
   await page.close();
 });
 
 test("sheet, title and saved name stay those of the text converted when another file is opened", async () => {
   const page = await openPage("3");
-  const write = (name, text) => {
-    const file = path.join(outDir, name);
-    writeFileSync(file, text);
-    return file;
-  };
   const first = "Die Sonne scheint über dem Wasser.\n";
   const chooser = await page.$("#fileInput");
-  await chooser.uploadFile(write("erster.txt", first));
+  await chooser.uploadFile(writeTestFile("erster.txt", first));
   await page.waitForFunction((first) => document.getElementById("inputArea").value === first, {}, first);
   const output = await konvert(page, "mit");
-  await chooser.uploadFile(write("zweiter.txt", "Ganz andere Wörter stehen hier.\n"));
+  await chooser.uploadFile(writeTestFile("zweiter.txt", "Ganz andere Wörter stehen hier.\n"));
   await page.waitForFunction(() => document.getElementById("inputArea").value.startsWith("Ganz"));
   const names = await page.evaluate(() => {
     const saved = [];
@@ -285,12 +289,9 @@ test("sheet, title and saved name stay those of the text converted when another 
     return { title: document.getElementById("sheetTitle").value, saved };
   });
   assert.deepEqual(names, { title: "erster", saved: ["erster-vertauscht.txt"] });
-  const pdf = path.join(outDir, "erster.pdf");
-  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
-  const pages = execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
-  const words = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
-  assert.deepEqual(words(pages[0]), ["erster", ...words(output)]);
-  assert.deepEqual(words(pages[1]), ["Lösung", ...words(first)]);
+  const pages = await printedPages(page, "erster");
+  assert.deepEqual(sheetWords(pages[0]), ["erster", ...sheetWords(output)]);
+  assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(first)]);
   await page.close();
 });
 

@@ -324,9 +324,11 @@ std::string ReadSome(int fd, std::size_t size) {
 // comes after it included. Words of up to three letters stay as they are.
 TEST(CliTest, AnswersEachLineAsItArrivesFromAFifo) {
   const std::string fifo = TempPath("fifo");
+  ::unlink(fifo.c_str());  // a run of an earlier process with the same number may have left it
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int read_end = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   const int write_end = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ::unlink(fifo.c_str());  // the ends stay open; the name is no longer needed
   ASSERT_GE(read_end, 0);
   ASSERT_GE(write_end, 0);
   ASSERT_EQ(::fcntl(read_end, F_SETFL, 0), 0);

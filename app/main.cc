@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "ui/font_preload.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
   // Read while the application connects to the display.
@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("de.zarnovel.Fimbratsch"));
   zarnovel::InstallGermanToolkitTexts(application);
   fonts.wait();
-  zarnovel::TForm1 Form1;
-  Form1.show();
+  zarnovel::MainWindow window;
+  window.show();
   return QApplication::exec();
 }

@@ -103,7 +103,7 @@ void BM_RunConversion(benchmark::State& state) {
   std::uint64_t words = 0;
   for (auto _ : state) {
     const ConversionResult result = RunConversion(text.lines, options, 1);
-    words += result.WordCount;
+    words += result.word_count;
     benchmark::DoNotOptimize(result.lines.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.bytes));

@@ -536,8 +536,8 @@ ConversionResult RunConversion(std::span<const std::u32string> source_lines,
   for (std::size_t i = 0; i < source_lines.size(); ++i) {
     run.ConvertLine(source_lines[i], result.lines[i]);
   }
-  result.WordCount = run.WordCount();
-  result.UnchangedCount = run.UnchangedCount();
+  result.word_count = run.WordCount();
+  result.unchanged_count = run.UnchangedCount();
   return result;
 }
 

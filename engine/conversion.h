@@ -126,8 +126,8 @@ class ConversionRun {
 
 struct ConversionResult {
   std::vector<std::u32string> lines;  // exactly one per source line
-  std::uint64_t WordCount = 0;
-  std::uint64_t UnchangedCount = 0;
+  std::uint64_t word_count = 0;
+  std::uint64_t unchanged_count = 0;
 };
 
 // Converts all lines in one run.

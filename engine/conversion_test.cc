@@ -104,8 +104,8 @@ TEST(RunConversionTest, DeterministicLines) {
       ConversionResult counts;
       EXPECT_EQ(Utf8(ConvertOne(c.input, WithMode(mode), 1, &counts)), Utf8(c.expected))
           << Utf8(c.input) << " mode " << ModeName(mode);
-      EXPECT_EQ(counts.WordCount, c.words) << Utf8(c.input);
-      EXPECT_EQ(counts.UnchangedCount, c.unchanged) << Utf8(c.input);
+      EXPECT_EQ(counts.word_count, c.words) << Utf8(c.input);
+      EXPECT_EQ(counts.unchanged_count, c.unchanged) << Utf8(c.input);
     }
   }
 }
@@ -163,7 +163,7 @@ TEST(RunConversionTest, OnlyLettersMoveInRealText) {
         const auto out = ConvertOne(c.input, WithMode(mode), seed, &counts);
         const auto verdict = testing::CheckConvertedLine(c.input, out, WithMode(mode));
         EXPECT_EQ(verdict.failure, "") << Utf8(c.input) << " -> " << Utf8(out);
-        EXPECT_EQ(counts.UnchangedCount, verdict.unchanged) << Utf8(out);
+        EXPECT_EQ(counts.unchanged_count, verdict.unchanged) << Utf8(out);
         for (const auto& cluster : GraphemeClusters(out)) {
           EXPECT_TRUE(clusters.contains(cluster))
               << "new cluster " << Utf8(cluster) << " in " << Utf8(out);
@@ -179,7 +179,7 @@ TEST(RunConversionTest, DigitsAreLettersOnlyWithoutExceptions) {
   ConversionResult counts;
   EXPECT_EQ(ConvertOne(U"(1999), 12345678", WithMode(Mode::kWithExceptions), 1, &counts),
             U"(1999), 12345678");
-  EXPECT_EQ(counts.UnchangedCount, 2u);
+  EXPECT_EQ(counts.unchanged_count, 2u);
 
   bool moved = false;
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
@@ -251,16 +251,16 @@ TEST(RunConversionTest, CountsSpanLinesAndAreNotWrapped) {
   const auto result = RunConversion(lines, {}, 3);
   ASSERT_EQ(result.lines.size(), 3u);
   EXPECT_EQ(result.lines[1], U"");
-  EXPECT_EQ(result.WordCount, 4u);
+  EXPECT_EQ(result.word_count, 4u);
   // "Das" is unchanged; the other three words have 2 to 5 inner letters.
-  EXPECT_EQ(result.UnchangedCount, 1u);
+  EXPECT_EQ(result.unchanged_count, 1u);
 
   EXPECT_TRUE(RunConversion({}, {}, 3).lines.empty());
 
   const std::vector<std::u32string> many(65536, U"ja");
   const auto wide = RunConversion(many, {}, 3);
-  EXPECT_EQ(wide.WordCount, 65536u);
-  EXPECT_EQ(wide.UnchangedCount, 65536u);
+  EXPECT_EQ(wide.word_count, 65536u);
+  EXPECT_EQ(wide.unchanged_count, 65536u);
 }
 
 TEST(RunConversionTest, SameSeedSameOutputOtherSeedOtherOutput) {
@@ -299,8 +299,8 @@ TEST(ConversionRunTest, PartsFromReseedPositionsGiveTheWholeRun) {
       if (first == 0) break;
     }
     EXPECT_EQ(parts, whole.lines);
-    EXPECT_EQ(words, whole.WordCount);
-    EXPECT_EQ(unchanged, whole.UnchangedCount);
+    EXPECT_EQ(words, whole.word_count);
+    EXPECT_EQ(unchanged, whole.unchanged_count);
   }
 }
 
@@ -469,11 +469,11 @@ TEST(ConversionOptionsTest, ShareOfWordsIsScrambledAndTheRestCountsAsUnchanged) 
       const double p = static_cast<double>(share) / 100;
       const double expected = kWords * p;
       const double bound = 5 * std::sqrt(kWords * p * (1 - p));
-      const auto scrambled = static_cast<double>(kWords - result.UnchangedCount);
+      const auto scrambled = static_cast<double>(kWords - result.unchanged_count);
       EXPECT_NEAR(scrambled, expected, bound) << ModeName(mode) << ", share " << p;
       std::uint64_t wrot = 0;
       for (std::size_t at = 0; (at = out.find(U"Wrot", at)) != std::u32string::npos; ++at) ++wrot;
-      EXPECT_EQ(wrot, kWords - result.UnchangedCount) << "only the scrambled words changed";
+      EXPECT_EQ(wrot, kWords - result.unchanged_count) << "only the scrambled words changed";
       EXPECT_EQ(ConvertOne(line, options, 7), out) << "the seed decides which words";
     }
   }
@@ -517,7 +517,7 @@ TEST(ConversionOptionsTest, MinimumLengthAndKeptWords) {
         const std::u32string out = ConvertOne(c.input, options, seed, &result);
         EXPECT_EQ(Utf8(out), Utf8(c.expected))
             << Utf8(c.input) << ", " << ModeName(mode) << ", minimum " << c.min_length;
-        EXPECT_EQ(result.UnchangedCount, c.unchanged) << Utf8(c.input);
+        EXPECT_EQ(result.unchanged_count, c.unchanged) << Utf8(c.input);
         EXPECT_EQ(testing::CheckConvertedLine(FromUtf8(Utf8(c.input)), out, options).failure, "")
             << Utf8(c.input);
       }

@@ -74,8 +74,8 @@ TEST(ConversionPropertiesTest, OnlyLettersMoveAndCountsSayWhatCameOutUnchanged) 
         tokens += verdict.tokens;
         unchanged += verdict.unchanged;
       }
-      EXPECT_EQ(result.WordCount, tokens);
-      EXPECT_EQ(result.UnchangedCount, unchanged);
+      EXPECT_EQ(result.word_count, tokens);
+      EXPECT_EQ(result.unchanged_count, unchanged);
     }
   }
 }

@@ -5,7 +5,7 @@
 //   and last unit in place, every piece a permutation of its units, no unit
 //   (a letter with its combining marks) split, names and kept words
 //   unchanged, parts below the minimum length unchanged;
-// - WordCount is the number of tokens, UnchangedCount the number of tokens
+// - word_count is the number of tokens, unchanged_count the number of tokens
 //   that came out exactly as they went in.
 //
 // The first input byte is the seed, the second the options (DrawOptions;
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tokens += verdict.tokens;
     unchanged += verdict.unchanged;
   }
-  Check(result.WordCount == tokens, "WordCount counts the tokens");
-  Check(result.UnchangedCount == unchanged, "UnchangedCount counts the tokens left as they were");
+  Check(result.word_count == tokens, "word_count counts the tokens");
+  Check(result.unchanged_count == unchanged, "unchanged_count counts the tokens left as they were");
   return 0;
 }

@@ -23,7 +23,7 @@ median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
 
 measure() {
-  local bench=build/bin/form1_perftest runs=15 times
+  local bench=build/bin/main_window_perftest runs=15 times
   # The window's settings of its own, so that no kept text size or window
   # size of the user's changes what is measured.
   XDG_CONFIG_HOME=$(mktemp -d)

@@ -1,5 +1,6 @@
 #include "ui/commands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ QAction* MakeAction(QWidget& window, const Command& command) {
   action->setToolTip(CommandToolTip(command));
   QObject::connect(action, &QAction::triggered, &window, command.handler);
   window.addAction(action);
+  if (command.button != nullptr) {
+    command.button->setToolTip(action->toolTip());
+    QObject::connect(command.button, &QAbstractButton::clicked, action, &QAction::trigger);
+  }
   return action;
 }
 

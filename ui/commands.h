@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QWidget;
 
@@ -27,6 +28,8 @@ struct Command {
   std::function<void()> handler;
   CommandPlace place;
   int bar_width = 0;  // kBar: the section's width at the window's designed size
+  // A button that gives the command when pressed and shows its tooltip.
+  QAbstractButton* button = nullptr;
 };
 
 // "Hilfe (F1)": the tip and the first key as the user's keyboard names it;
@@ -34,7 +37,7 @@ struct Command {
 QString CommandToolTip(const Command& command);
 
 // An action of `window` for `command`, its keys working anywhere in the
-// window.
+// window, triggered by the command's button if it has one.
 QAction* MakeAction(QWidget& window, const Command& command);
 
 }  // namespace zarnovel

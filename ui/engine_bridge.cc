@@ -55,10 +55,10 @@ std::vector<std::u32string> Paragraphs(const QTextDocument& document) {
 
 WindowConversion ConvertDocument(const QTextDocument& document, const ConversionOptions& options) {
   const ConversionResult result = RunConversion(Paragraphs(document), options);
-  WindowConversion conversion{LinesAsUtf16(result.lines), result.WordCount, {}};
-  if (result.WordCount > 0) {
+  WindowConversion conversion{LinesAsUtf16(result.lines), result.word_count, {}};
+  if (result.word_count > 0) {
     conversion.status =
-        QString::fromStdU32String(SharedStatusLine(result.WordCount, result.UnchangedCount));
+        QString::fromStdU32String(SharedStatusLine(result.word_count, result.unchanged_count));
   }
   return conversion;
 }

@@ -8,7 +8,7 @@ namespace zarnovel {
 
 // The built-in instructions, one paragraph per entry, spaces exactly as they
 // are shown (lines 2 and 5 end with a space; 4, 6 and 9 are a single space).
-inline constexpr std::array<QStringView, 10> InstructionText = {
+inline constexpr std::array<QStringView, 10> kInstructionText = {
     u"Das Gehirn liest anders.",
     u"Gemäß einer Studie des englischen Sprachwissenschaftlers Brodmir Orbelkamp ist es offenbar "
     u"nicht wichtig, in welcher Reihenfolge die Buchstaben in einem Wort angeordnet sind. Das "

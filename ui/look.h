@@ -13,14 +13,14 @@ class QWidget;
 
 namespace zarnovel {
 
-inline constexpr QColor Navy(0, 0, 128);
-inline constexpr QColor Silver(192, 192, 192);
-inline constexpr QColor Cream(255, 251, 240);
-inline constexpr QColor Lime(0, 255, 0);
-inline constexpr QColor Blue(0, 0, 255);
-inline constexpr QColor White(255, 255, 255);
-inline constexpr QColor Black(0, 0, 0);
-inline constexpr QColor Yellow(255, 255, 0);
+inline constexpr QColor kNavy(0, 0, 128);
+inline constexpr QColor kSilver(192, 192, 192);
+inline constexpr QColor kCream(255, 251, 240);
+inline constexpr QColor kLime(0, 255, 0);
+inline constexpr QColor kBlue(0, 0, 255);
+inline constexpr QColor kWhite(255, 255, 255);
+inline constexpr QColor kBlack(0, 0, 0);
+inline constexpr QColor kYellow(255, 255, 0);
 
 // The original fonts where they are installed, otherwise Liberation Sans and
 // Liberation Serif, which keep their metrics and so wrap text at nearly the

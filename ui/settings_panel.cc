@@ -22,7 +22,7 @@ constexpr int kMinLengthWidth = 44;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& tip) {
   auto* label = new QLabel(text, parent);
-  SetColor(*label, QPalette::WindowText, Silver);
+  SetColor(*label, QPalette::WindowText, kSilver);
   label->setToolTip(tip);
   label->adjustSize();
   return label;

@@ -35,14 +35,14 @@ namespace {
 // narrowest letters, so Qt breaks it anywhere in any case; while an area holds
 // one, the whole area wraps anywhere, which takes one pass. The text is never
 // touched.
-constexpr int LongestRunWrappedAtWords = 500;
+constexpr int kLongestRunWrappedAtWords = 500;
 
 bool HoldsLongUnbreakableRun(const QTextBlock& paragraph) {
-  if (paragraph.length() <= LongestRunWrappedAtWords) return false;  // cheap, no copy
+  if (paragraph.length() <= kLongestRunWrappedAtWords) return false;  // cheap, no copy
   QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph.text());
   qsizetype previous = 0;
   for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
-    if (at - previous > LongestRunWrappedAtWords) return true;
+    if (at - previous > kLongestRunWrappedAtWords) return true;
     previous = at;
   }
   return false;
@@ -74,8 +74,8 @@ bool AnyMarkedLongRun(const QTextDocument& document) {
 
 // An edit of at most this many characters within one paragraph is a typed
 // key (or a short paste); it adds at most this much to a run.
-constexpr int TypedCharacters = 32;
-constexpr int RescanDelayMs = 300;
+constexpr int kTypedCharacters = 32;
+constexpr int kRescanDelayMs = 300;
 
 constexpr int kWheelNotch = 120;  // QWheelEvent's angle of one notch
 
@@ -99,7 +99,7 @@ TextArea::TextArea(QWidget* parent, const QString& name, const QString& accessib
   setObjectName(name);
   SetTextSize(kDefaultTextSize);
   QPalette colours = palette();
-  colours.setColor(QPalette::Base, Cream);
+  colours.setColor(QPalette::Base, kCream);
   colours.setColor(QPalette::Text, color);
   setPalette(colours);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -131,7 +131,7 @@ void TextArea::ReplaceText(const QString& text) {
 // paused a moment.
 void TextArea::WrapAnywhereWhileRunsAreLong() {
   rescan_.setSingleShot(true);
-  rescan_.setInterval(RescanDelayMs);
+  rescan_.setInterval(kRescanDelayMs);
   connect(&rescan_, &QTimer::timeout, this, [this] {
     bool long_run = false;
     for (const QTextCursor& edited : std::exchange(edited_, {})) {
@@ -143,8 +143,8 @@ void TextArea::WrapAnywhereWhileRunsAreLong() {
       document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         const QTextBlock first = document()->findBlock(from);
         const QTextBlock last = document()->findBlock(from + added);
-        if (first == last && removed <= TypedCharacters && added <= TypedCharacters &&
-            first.length() > LongestRunWrappedAtWords) {
+        if (first == last && removed <= kTypedCharacters && added <= kTypedCharacters &&
+            first.length() > kLongestRunWrappedAtWords) {
           if (std::none_of(edited_.begin(), edited_.end(),
                            [&](const QTextCursor& edited) { return edited.block() == first; })) {
             edited_.append(QTextCursor(first));

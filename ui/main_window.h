@@ -1,22 +1,19 @@
-#ifndef ZARNOVEL_UI_FORM1_H_
-#define ZARNOVEL_UI_FORM1_H_
+#ifndef ZARNOVEL_UI_MAIN_WINDOW_H_
+#define ZARNOVEL_UI_MAIN_WINDOW_H_
 
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "ui/text_file.h"
 #include "ui/window_settings.h"
-#include "ui/worksheet.h"
+#include "ui/worksheet_flow.h"
 
 class QAction;
 class QApplication;
 class QFrame;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -36,12 +33,12 @@ void InstallGermanToolkitTexts(QApplication& application);
 // middle, the scrambled text below, a bar of commands across the top. Every
 // control carries its role as its objectName. It opens at its designed size,
 // or at the screen's available size where that is smaller, and grows.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;  // keeps the text size, the window's place and the settings
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;  // keeps the text size, the window's place and the settings
 
   // Replaces the input by the text of `path`, as one edit that Ctrl+Z
   // undoes; on failure says why and leaves the input as it was.
@@ -73,46 +70,41 @@ class TForm1 : public QWidget {
   void ClearOutput();
   void ChooseFileToOpen();
   void ChooseFileToSave();
-  void SaveOutput(const QString& path);
   void ChooseWorksheetToPrint();
   void ChooseWorksheetPdf();
-  void PrintWorksheet(const WorksheetSettings& settings);
-  void SaveWorksheetPdf(const WorksheetSettings& settings, const QString& path);
   void ZoomBy(int steps);
   void ResetZoom();
 
-  void ShowMessage(const QString& title, const QString& text);
-  bool SaysOutputIsEmpty(const QString& title, const QString& nothing_to);
-  void AskWorksheetSettings(const QString& title,
-                            const std::function<void(const WorksheetSettings&)>& accepted);
-  WorksheetText CurrentWorksheetText() const;
+  // The text the output was converted from, or the input while the output
+  // comes from no Konvert.
+  QString OutputSourceText() const;
   const QString& OutputFile() const;
   LineEnding OutputEnding() const;
   void SetInputCue();
   void SetOutputCue();
   bool HasFocusFrame(const QWidget* control) const;
 
-  CommandBar* commandBar;
-  QLabel* inputLabel;
-  QFrame* inputFrame;
-  TextArea* inputArea;
-  QPushButton* konvertButton;
-  QLabel* outputLabel;
-  QFrame* outputFrame;
-  TextArea* outputArea;
-  QRadioButton* withExceptions;
-  QRadioButton* withoutExceptions;
+  CommandBar* command_bar_;
+  QLabel* input_label_;
+  QFrame* input_frame_;
+  TextArea* input_area_;
+  QPushButton* konvert_button_;
+  QLabel* output_label_;
+  QFrame* output_frame_;
+  TextArea* output_area_;
+  QRadioButton* with_exceptions_;
+  QRadioButton* without_exceptions_;
   // Beside the modes, and with them at any window size.
-  SettingsPanel* settingsPanel;
-  QLabel* statusLine;
-  QStatusBar* statusBar;
-  QLabel* fileStatus;  // the status bar's last panel
-  QList<QAction*> menuActions;
+  SettingsPanel* settings_panel_;
+  QLabel* status_line_;
+  QStatusBar* status_bar_;
+  QLabel* file_status_;  // the status bar's last panel
+  QList<QAction*> menu_actions_;
 
-  int textSize;
-  WindowSettings keptSettings;  // as loaded at the start
-  QString openedFile;           // empty while the input comes from no file
-  LineEnding openedEnding = LineEnding::kLf;
+  int text_size_;
+  WindowSettings kept_settings_;  // as loaded at the start
+  QString opened_file_;           // empty while the input comes from no file
+  LineEnding opened_ending_ = LineEnding::kLf;
   // What the output was converted from, so that the worksheet's solution,
   // its title and the file saved belong to the output even when another
   // text was opened or typed since; none while the output comes from no
@@ -122,14 +114,12 @@ class TForm1 : public QWidget {
     QString file;   // the file it was opened from, or empty
     LineEnding ending;
   };
-  std::optional<OutputSource> outputSource;
-  // Made at the first print, and kept so that the next one starts with the
-  // printer and paper the user chose.
-  std::unique_ptr<QPrinter> printer;
-  bool firstShow = true;
-  bool iconSet = false;  // the window's icon waits for the first paint
+  std::optional<OutputSource> output_source_;
+  WorksheetFlow worksheet_flow_;
+  bool first_show_ = true;
+  bool icon_set_ = false;  // the window's icon waits for the first paint
 };
 
 }  // namespace zarnovel
 
-#endif  // ZARNOVEL_UI_FORM1_H_
+#endif  // ZARNOVEL_UI_MAIN_WINDOW_H_

@@ -2,7 +2,7 @@
 // bar and the button, keys into the text areas, pixels of the colour frames,
 // and the X clipboard as another program (xclip) sees it.
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <unistd.h>
 
@@ -51,7 +51,7 @@
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
-using zarnovel::TForm1;
+using zarnovel::MainWindow;
 
 namespace {
 
@@ -242,7 +242,7 @@ class KeyReleases : public QObject {
 
 }  // namespace
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
@@ -338,7 +338,7 @@ class Form1Test : public QObject {
 
   // The window as a user starts it, with the settings its last run kept.
   void StartWindow() {
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     form->show();
     // Xvfb runs no window manager, so the window asks for the focus itself.
     form->activateWindow();
@@ -405,7 +405,7 @@ class Form1Test : public QObject {
     return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
   }
 
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 
  private slots:
   void initTestCase() {
@@ -417,7 +417,7 @@ class Form1Test : public QObject {
   // Each test starts from no kept settings.
   void init() {
     QSettings(QStringLiteral("zarnovel"), QStringLiteral("fimbratsch")).clear();
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     form->show();
     // Xvfb runs no window manager, so the window asks for the focus itself.
     form->activateWindow();
@@ -2056,5 +2056,5 @@ class Form1Test : public QObject {
   }
 };
 
-QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

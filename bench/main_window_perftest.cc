@@ -1,19 +1,19 @@
 // Measures the window against Qt itself, on a real X server:
-//   form1_perftest konvert       Konvert on 1 MB of German text, against
+//   main_window_perftest konvert       Konvert on 1 MB of German text, against
 //                                merely showing the same 1 MB in the output area
-//   form1_perftest startup-form  start-up to the first painted main window
-//   form1_perftest startup-bare  the same for a bare Qt window of the same size
-//   form1_perftest startup-text  a bare window of that size with one line of
+//   main_window_perftest startup-form  start-up to the first painted main window
+//   main_window_perftest startup-bare  the same for a bare Qt window of the same size
+//   main_window_perftest startup-text  a bare window of that size with one line of
 //                                text, which also loads fonts
-//   form1_perftest unbreakable BYTES...
+//   main_window_perftest unbreakable BYTES...
 //                                for each size, one line of "wort," repeated,
 //                                with no break opportunity in it, pasted into
 //                                the input area with Einfügen aus
 //                                Zwischenablage until the window is idle, and
 //                                Konvert on it
-//   form1_perftest open FILE     opening FILE (Text öffnen) until the window is
+//   main_window_perftest open FILE     opening FILE (Text öffnen) until the window is
 //                                idle, and Konvert on it
-//   form1_perftest idle          1 MB of prose as one paragraph, and 1 MB of
+//   main_window_perftest idle          1 MB of prose as one paragraph, and 1 MB of
 //                                "wort," repeated, each pasted into the input
 //                                area: the time of the paste until the window
 //                                is idle, the share of a core the idle window
@@ -43,7 +43,7 @@
 
 #include "bench/german_text.h"
 #include "ui/font_preload.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -63,7 +63,7 @@ double Median(std::vector<double> values) {
 }
 
 int Konvert() {
-  zarnovel::TForm1 form;
+  zarnovel::MainWindow form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
@@ -122,7 +122,7 @@ double MillisecondsUntilIdle(QWidget& window, Action action) {
 }
 
 int OpenAndKonvert(const QString& file) {
-  zarnovel::TForm1 form;
+  zarnovel::MainWindow form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
@@ -135,7 +135,7 @@ int OpenAndKonvert(const QString& file) {
 }
 
 int Unbreakable(const std::vector<qsizetype>& sizes) {
-  zarnovel::TForm1 form;
+  zarnovel::MainWindow form;
   form.show();
   form.activateWindow();  // the command's key needs the active window
   if (!QTest::qWaitForWindowActive(&form)) return 1;
@@ -159,7 +159,7 @@ int Unbreakable(const std::vector<qsizetype>& sizes) {
 // each: Konvert until the window is idle, at each size, so that the ratio of
 // two sizes shows how the time grows.
 int Storm(const std::vector<qsizetype>& sizes) {
-  zarnovel::TForm1 form;
+  zarnovel::MainWindow form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
@@ -205,7 +205,7 @@ double IdleShare(int seconds) {
 }
 
 int Idle() {
-  zarnovel::TForm1 form;
+  zarnovel::MainWindow form;
   form.show();
   form.activateWindow();  // the cursor blinks in the active window only
   if (!QTest::qWaitForWindowActive(&form)) return 1;
@@ -293,7 +293,7 @@ int Startup(Window kind, int argc, char* argv[]) {
   } else {
     zarnovel::InstallGermanToolkitTexts(application);
     fonts.wait();
-    window = std::make_unique<zarnovel::TForm1>();
+    window = std::make_unique<zarnovel::MainWindow>();
   }
   window->installEventFilter(&first_paint);
   window->show();
@@ -327,10 +327,10 @@ int main(int argc, char* argv[]) {
     return mode == "storm" ? Storm(sizes) : Unbreakable(sizes);
   }
   std::fprintf(stderr,
-               "usage: form1_perftest konvert|startup-form|startup-bare|startup-text\n"
-               "       form1_perftest idle\n"
-               "       form1_perftest open FILE\n"
-               "       form1_perftest unbreakable BYTES...\n"
-               "       form1_perftest storm PAIRS...\n");
+               "usage: main_window_perftest konvert|startup-form|startup-bare|startup-text\n"
+               "       main_window_perftest idle\n"
+               "       main_window_perftest open FILE\n"
+               "       main_window_perftest unbreakable BYTES...\n"
+               "       main_window_perftest storm PAIRS...\n");
   return 2;
 }

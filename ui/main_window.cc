@@ -1,0 +1,573 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
+#include <algorithm>
+#include <array>
+
+#include "ui/command_bar.h"
+#include "ui/commands.h"
+#include "ui/engine_bridge.h"
+#include "ui/instruction_text.h"
+#include "ui/look.h"
+#include "ui/open_flow.h"
+#include "ui/save_flow.h"
+#include "ui/settings_panel.h"
+#include "ui/text_area.h"
+#include "ui/window_layout.h"
+
+namespace zarnovel {
+namespace {
+
+// The focused button, mode or setting is framed in yellow on the navy around
+// it, where the style's own focus mark is too faint to see: a pixel off the
+// control at its sides, flush above and below, where the two modes and the
+// settings' rows are stacked. In the window's coordinates.
+constexpr int kFocusFrameWidth = 2;
+QRect FocusFrame(const QWidget& control) {
+  constexpr int side = kFocusFrameWidth + 1;
+  constexpr int above = kFocusFrameWidth;
+  const QRect in_window(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+  return in_window.adjusted(-side, -above, side, above);
+}
+
+// The status bar's panels, left to right; the last takes the rest.
+struct StatusPanel {
+  QStringView text;
+  int width;
+};
+constexpr std::array<StatusPanel, 3> kFixedStatusPanels = {{
+    {u" Buchstabensalat", 122},
+    {u" V " ZARNOVEL_VERSION, 50},
+    {u" " ZARNOVEL_RELEASE_MONTH, 50},
+}};
+
+// Read as the PNG it is: for an image of no stated format, Qt loads every
+// image plugin (and the libraries they need) to ask whether it reads it.
+QIcon ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/icons/zarnovel.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  QColor color) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1StringView(name));
+  label->setFont(font);
+  SetColor(*label, QPalette::WindowText, color);
+  label->adjustSize();
+  return label;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QRadioButton(text, parent);
+  button->setObjectName(QLatin1StringView(name));
+  button->setFont(SansFont(11));
+  SetColor(*button, QPalette::WindowText, kSilver);
+  return button;
+}
+
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QLatin1StringView(name));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(1);
+  frame->setAutoFillBackground(true);
+  return frame;
+}
+
+// The text of `area` with '\n' between paragraphs. Raw, so that
+// non-breaking spaces stay what they are rather than becoming spaces.
+QString WholeText(const TextArea& area) {
+  return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+}  // namespace
+
+void InstallGermanToolkitTexts(QApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral("qtbase_de"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      worksheet_flow_(*this) {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("   Zarnovel  -  Fimbratsch"));
+  setAcceptDrops(true);
+
+  CreateControls();
+  CreateActions();
+  SetTabOrder();
+  TrackFocusFrame();
+  ApplySettings();
+  ShowInstructions();
+  input_area_->document()->clearUndoRedoStacks();
+}
+
+// Writes only what changed: most runs change nothing, and then the file is
+// not written again at every exit.
+MainWindow::~MainWindow() {
+  const WindowSettings now{text_size_, geometry(), settings_panel_->Settings()};
+  if (now != kept_settings_) SaveWindowSettings(now);
+}
+
+// Every control, named by its role; ApplyLayout places them.
+void MainWindow::CreateControls() {
+  command_bar_ = new CommandBar(this);
+  command_bar_->setObjectName(QStringLiteral("commandBar"));
+  command_bar_->setFont(SansFont(13));
+  command_bar_->setAccessibleName(QStringLiteral("Befehle"));
+
+  // The two areas, each in a frame whose colour is the cue, and their labels.
+  input_label_ =
+      MakeLabel(this, "inputLabel", QStringLiteral("Texteingabe:"), SansFont(19), kSilver);
+  input_frame_ = MakeFrame(this, "inputFrame");
+  input_area_ =
+      new TextArea(input_frame_, QStringLiteral("inputArea"), QStringLiteral("Texteingabe"), kNavy);
+  output_label_ =
+      MakeLabel(this, "outputLabel", QStringLiteral("Permutierter Text"), SansFont(19), kSilver);
+  output_frame_ = MakeFrame(this, "outputFrame");
+  output_area_ = new TextArea(output_frame_, QStringLiteral("outputArea"),
+                              QStringLiteral("Permutierter Text"), kBlack);
+  output_area_->setReadOnly(true);
+  output_area_->setUndoRedoEnabled(false);  // nothing to undo; keeps no old output
+  output_area_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  output_area_->setFocusPolicy(Qt::StrongFocus);
+  for (TextArea* area : {input_area_, output_area_}) {
+    area->installEventFilter(this);
+    connect(area, &TextArea::fileDropped, this, &MainWindow::OpenFile);
+    connect(area, &TextArea::zoomRequested, this, &MainWindow::ZoomBy);
+  }
+
+  konvert_button_ = new QPushButton(QStringLiteral("V         Konvert        V"), this);
+  konvert_button_->setObjectName(QStringLiteral("konvertButton"));
+  konvert_button_->setFont(SansFont(16, true));
+  konvert_button_->setAutoDefault(false);
+  konvert_button_->setAccessibleName(QStringLiteral("Konvert"));  // not its V-framed caption
+  konvert_button_->installEventFilter(this);
+
+  with_exceptions_ = MakeRadioButton(this, "withExceptions", QStringLiteral("mit Ausnahmen"));
+  without_exceptions_ =
+      MakeRadioButton(this, "withoutExceptions", QStringLiteral("ohne Ausnahmen"));
+  with_exceptions_->setChecked(true);
+  settings_panel_ = new SettingsPanel(this);
+
+  // The line that reports the last Konvert.
+  status_line_ = MakeLabel(this, "statusLine", QString(), SansFont(11), kWhite);
+  status_line_->setAlignment(Qt::AlignCenter);
+  status_line_->setAccessibleDescription(QStringLiteral("Statuszeile"));
+
+  status_bar_ = new QStatusBar(this);
+  status_bar_->setObjectName(QStringLiteral("statusBar"));
+  status_bar_->setSizeGripEnabled(false);
+  status_bar_->setAutoFillBackground(true);
+  status_bar_->setPalette(QApplication::palette(status_bar_));
+  status_bar_->setFont(SansFont(11));
+  status_bar_->setAccessibleName(QStringLiteral("Statusleiste"));
+  // Placed by hand: the bar's own layout puts a margin before the first panel
+  // and spacing between them.
+  int x = 0;
+  auto add_panel = [this, &x](const QString& text, int width) {
+    auto* panel = new QLabel(text, status_bar_);
+    panel->setGeometry(x, 0, width, 19);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    x += width;
+    return panel;
+  };
+  for (const StatusPanel& panel : kFixedStatusPanels) add_panel(panel.text.toString(), panel.width);
+  file_status_ = add_panel(QString(), kDesignedSize.width() - x);
+  file_status_->setObjectName(QStringLiteral("fileStatus"));
+}
+
+// The window's commands, one row each: the bar's six, then those of the
+// context menus. Every key works anywhere in the window.
+void MainWindow::CreateActions() {
+  using enum CommandPlace;
+  const QKeySequence ctrl_plus_equals(Qt::CTRL | Qt::Key_Equal);  // Ctrl++ without Shift
+  const Command commands[] = {
+      {QStringLiteral("Beenden"),
+       QKeySequence::keyBindings(QKeySequence::Quit),
+       {},
+       [this] { Quit(); },
+       kBar,
+       120},
+      {QStringLiteral("Hilfe"),
+       QKeySequence::keyBindings(QKeySequence::HelpContents),
+       {},
+       [this] { ShowInstructions(); },
+       kBar,
+       120},
+      {QStringLiteral("Einfügen aus Zwischenablage"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+       {},
+       [this] { PasteInput(); },
+       kBar,
+       210},
+      {QStringLiteral("Kopieren in Zwischenablage"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+       {},
+       [this] { CopyOutput(); },
+       kBar,
+       210},
+      // Ctrl+Backspace and Ctrl+Delete, which the areas keep for a word,
+      // with Shift for the whole area.
+      {QStringLiteral("Löschen oben"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+       {},
+       [this] { ClearInput(); },
+       kBar,
+       120},
+      {QStringLiteral("Löschen unten"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+       {},
+       [this] { ClearOutput(); },
+       kBar,
+       120},
+      // Return alone starts a new line in the input; the keypad's Enter is
+      // Qt::Key_Enter.
+      {QStringLiteral("Konvert"),
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+       {},
+       [this] { Konvert(); },
+       kMenus,
+       0,
+       konvert_button_},
+      {QStringLiteral("Text öffnen …"), QKeySequence::keyBindings(QKeySequence::Open),
+       QStringLiteral("Eine Textdatei ins obere Feld laden"), [this] { ChooseFileToOpen(); },
+       kMenus},
+      {QStringLiteral("Ausgabe speichern …"),
+       {QKeySequence(Qt::CTRL | Qt::Key_S)},
+       QStringLiteral("Das untere Feld als Textdatei speichern"),
+       [this] { ChooseFileToSave(); },
+       kMenus},
+      {QStringLiteral("Arbeitsblatt drucken …"), QKeySequence::keyBindings(QKeySequence::Print),
+       QStringLiteral("Das untere Feld als Arbeitsblatt drucken"),
+       [this] { ChooseWorksheetToPrint(); }, kMenus},
+      {QStringLiteral("Arbeitsblatt als PDF …"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+       QStringLiteral("Das untere Feld als Arbeitsblatt im PDF-Format speichern"),
+       [this] { ChooseWorksheetPdf(); },
+       kMenus},
+      {QStringLiteral("Text größer"),
+       QKeySequence::keyBindings(QKeySequence::ZoomIn) << ctrl_plus_equals,
+       {},
+       [this] { ZoomBy(1); },
+       kMenus},
+      {QStringLiteral("Text kleiner"),
+       QKeySequence::keyBindings(QKeySequence::ZoomOut),
+       {},
+       [this] { ZoomBy(-1); },
+       kMenus},
+      {QStringLiteral("Normale Textgröße"),
+       {QKeySequence(Qt::CTRL | Qt::Key_0)},
+       {},
+       [this] { ResetZoom(); },
+       kMenus},
+  };
+  QList<QAction*> bar;
+  QList<int> widths;
+  QList<QAction*> all;
+  for (const Command& command : commands) {
+    QAction* action = MakeAction(*this, command);
+    all << action;
+    if (command.place == kBar) {
+      bar << action;
+      widths << command.bar_width;
+    } else {
+      menu_actions_ << action;
+    }
+  }
+  command_bar_->SetCommands(bar, widths, kDesignedSize.width(), all);
+  input_area_->SetMenuActions(menu_actions_);
+  output_area_->SetMenuActions(menu_actions_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplyLayout();
+}
+
+void MainWindow::ApplyLayout() {
+  const WindowLayout layout = LayOutWindow(size());
+  command_bar_->setGeometry(layout.command_bar);
+  input_label_->move(layout.input_label);
+  input_frame_->setGeometry(layout.input_frame);
+  input_area_->setGeometry(layout.input_area);
+  konvert_button_->setGeometry(layout.konvert_button);
+  output_label_->move(layout.output_label);
+  output_frame_->setGeometry(layout.output_frame);
+  output_area_->setGeometry(layout.output_area);
+  with_exceptions_->setGeometry(layout.with_exceptions);
+  without_exceptions_->setGeometry(layout.without_exceptions);
+  settings_panel_->setGeometry(layout.settings_space);
+  status_line_->setGeometry(layout.status_line);
+  status_bar_->setGeometry(layout.status_bar);
+  file_status_->resize(std::max(status_bar_->width() - file_status_->x(), 0),
+                       file_status_->height());
+}
+
+// Tab visits the button, the selected mode, the settings beside the modes,
+// the output area and the input area; the exclusive radio group lets Tab
+// stop only at its checked button.
+void MainWindow::SetTabOrder() {
+  const QList<QWidget*> order =
+      QList<QWidget*>{konvert_button_, with_exceptions_, without_exceptions_} +
+      settings_panel_->TabOrder() + QList<QWidget*>{output_area_, input_area_};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// The frame is painted on the window's background, so the window repaints it
+// wherever the focus leaves or arrives.
+void MainWindow::TrackFocusFrame() {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    for (const QWidget* control : {old, now}) {
+      if (HasFocusFrame(control)) update(FocusFrame(*control));
+    }
+  });
+}
+
+bool MainWindow::HasFocusFrame(const QWidget* control) const {
+  return control != nullptr &&
+         (control == konvert_button_ || control == with_exceptions_ ||
+          control == without_exceptions_ || settings_panel_->TabOrder().contains(control));
+}
+
+// The kept text size, and the kept size and place where they fit the
+// screen's available area. Otherwise the designed size, or the available
+// size where that is smaller, centred on the area.
+void MainWindow::ApplySettings() {
+  kept_settings_ = LoadWindowSettings();
+  text_size_ = kept_settings_.text_size;
+  input_area_->SetTextSize(text_size_);
+  output_area_->SetTextSize(text_size_);
+  settings_panel_->Show(kept_settings_.conversion);
+
+  const QScreen* display = screen();
+  const QRect available =
+      display != nullptr ? display->availableGeometry() : QRect(QPoint(0, 0), kDesignedSize);
+  setMinimumSize(kDesignedSize.boundedTo(available.size()));
+  if (kept_settings_.geometry && available.contains(*kept_settings_.geometry) &&
+      kept_settings_.geometry->width() >= minimumWidth() &&
+      kept_settings_.geometry->height() >= minimumHeight()) {
+    setGeometry(*kept_settings_.geometry);
+  } else {
+    resize(minimumSize());
+    move(available.center() - rect().center());
+  }
+  ApplyLayout();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!first_show_) return;
+  first_show_ = false;
+  input_area_->setFocus();
+  SetInputCue();
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+  if (!icon_set_) {
+    // The icon is read after the first paint: the window manager shows it
+    // as well a moment later.
+    icon_set_ = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
+  }
+  QPainter painter(this);
+  painter.fillRect(rect(), kNavy);
+  const QWidget* focused = QApplication::focusWidget();
+  if (HasFocusFrame(focused)) {
+    const QRect frame = FocusFrame(*focused);
+    painter.setPen(QPen(kYellow, kFocusFrameWidth));
+    painter.drawRect(frame.adjusted(kFocusFrameWidth / 2, kFocusFrameWidth / 2,
+                                    -kFocusFrameWidth / 2, -kFocusFrameWidth / 2));
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Return presses the focused Konvert button, as Space does; the button is
+  // still not the window's default button.
+  if (watched == konvert_button_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      konvert_button_->click();
+      return true;
+    }
+  }
+  // Only focus that moves inside the window counts: returning to the window
+  // or closing a context menu does not change the cue.
+  if (event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == input_area_) SetInputCue();
+      if (watched == output_area_) SetOutputCue();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// A file dropped anywhere on the window opens; the areas take their own.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(*event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFile(file);
+}
+
+void MainWindow::SetInputCue() {
+  SetColor(*input_frame_, QPalette::Window, kLime);
+  SetColor(*output_frame_, QPalette::Window, kBlue);
+}
+
+void MainWindow::SetOutputCue() {
+  SetColor(*input_frame_, QPalette::Window, kBlue);
+  SetColor(*output_frame_, QPalette::Window, kLime);
+}
+
+void MainWindow::Konvert() {
+  status_line_->clear();
+  status_line_->repaint();
+  ConversionOptions options;
+  options.mode = with_exceptions_->isChecked() ? ConversionOptions::Mode::kWithExceptions
+                                               : ConversionOptions::Mode::kWithoutExceptions;
+  settings_panel_->FillOptions(options);
+  const WindowConversion result = ConvertDocument(*input_area_->document(), options);
+  output_source_ = OutputSource{WholeText(*input_area_), opened_file_, opened_ending_};
+  // The old output goes at once rather than as part of the edit, which
+  // would track every block it removes.
+  output_area_->document()->clear();
+  output_area_->ReplaceText(result.text);
+  if (result.word_count == 0) return;
+  status_line_->setText(result.status);
+  SetOutputCue();
+}
+
+void MainWindow::Quit() { QCoreApplication::quit(); }
+
+void MainWindow::ShowInstructions() {
+  QString text;
+  for (QStringView line : kInstructionText) {
+    text += line;
+    text += u'\n';
+  }
+  input_area_->ReplaceText(text);
+  ForgetOpenedFile();
+}
+
+void MainWindow::PasteInput() {
+  input_area_->ReplaceText(QGuiApplication::clipboard()->text());
+  ForgetOpenedFile();
+  SetInputCue();
+}
+
+// The input no longer comes from the file opened last: what is converted
+// next is saved and titled as a text of no file.
+void MainWindow::ForgetOpenedFile() {
+  opened_file_.clear();
+  opened_ending_ = LineEnding::kLf;
+  file_status_->clear();
+}
+
+void MainWindow::CopyOutput() {
+  output_area_->selectAll();
+  output_area_->copy();  // nothing when the area is empty
+  SetOutputCue();
+}
+
+void MainWindow::ClearInput() {
+  input_area_->ReplaceText(QString());
+  ForgetOpenedFile();
+  SetInputCue();
+}
+
+void MainWindow::ClearOutput() {
+  output_area_->clear();
+  output_source_.reset();
+  SetOutputCue();
+  status_line_->clear();
+}
+
+void MainWindow::ZoomBy(int steps) {
+  text_size_ = std::clamp(text_size_ + steps, kSmallestTextSize, kLargestTextSize);
+  input_area_->SetTextSize(text_size_);
+  output_area_->SetTextSize(text_size_);
+}
+
+void MainWindow::ResetZoom() { ZoomBy(kDefaultTextSize - text_size_); }
+
+void MainWindow::ChooseFileToOpen() {
+  const QString folder =
+      opened_file_.isEmpty() ? QDir::currentPath() : QFileInfo(opened_file_).absolutePath();
+  AskFileToOpen(*this, folder, [this](const QString& path) { OpenFile(path); });
+}
+
+void MainWindow::OpenFile(const QString& path) {
+  bool shown = false;
+  OpenTextFile(*this, path, [&](const OpenedText& opened) {
+    input_area_->ReplaceText(opened.text);
+    opened_file_ = path;
+    opened_ending_ = opened.ending;
+    file_status_->setText(EncodingNotice(opened));
+    shown = true;
+  });
+  if (!shown) return;
+  input_area_->setFocus(Qt::OtherFocusReason);
+  SetInputCue();
+}
+
+void MainWindow::ChooseFileToSave() {
+  SaveOutput(*this, WholeText(*output_area_), OutputFile(), OutputEnding());
+}
+
+void MainWindow::ChooseWorksheetToPrint() {
+  worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText());
+}
+
+void MainWindow::ChooseWorksheetPdf() {
+  worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText());
+}
+
+QString MainWindow::OutputSourceText() const {
+  return output_source_ ? output_source_->input : WholeText(*input_area_);
+}
+
+const QString& MainWindow::OutputFile() const {
+  return output_source_ ? output_source_->file : opened_file_;
+}
+
+LineEnding MainWindow::OutputEnding() const {
+  return output_source_ ? output_source_->ending : opened_ending_;
+}
+
+}  // namespace zarnovel

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyle>
 
 namespace zarnovel {
 
@@ -26,16 +27,15 @@ void CommandBar::SetCommands(const QList<QAction*>& sections, const QList<int>& 
   widths_ = widths;
   designed_width_ = designed_width;
   menu_ = menu;
-  auto* captions = new QStandardItemModel(0, static_cast<int>(sections.size()), this);
+  captions_ = new QStandardItemModel(0, static_cast<int>(sections.size()), this);
   for (int i = 0; i < sections.size(); ++i) {
     const QAction& action = *sections[i];
-    captions->setHeaderData(i, Qt::Horizontal, action.text());
     // An action without a tip of its own reports its caption as its tip.
-    if (action.toolTip() != action.text()) {
-      captions->setHeaderData(i, Qt::Horizontal, action.toolTip(), Qt::ToolTipRole);
+    if (action.toolTip() != action.iconText()) {
+      captions_->setHeaderData(i, Qt::Horizontal, action.toolTip(), Qt::ToolTipRole);
     }
   }
-  setModel(captions);
+  setModel(captions_);
   StretchSections();
 }
 
@@ -49,8 +49,23 @@ void CommandBar::StretchSections() {
     const int next =
         static_cast<int>(static_cast<qint64>(designed_edge) * width() / designed_width_);
     resizeSection(i, next - edge);
+    captions_->setHeaderData(i, Qt::Horizontal,
+                             FittedCaption(sections_[i]->iconText(), next - edge));
     edge = next;
   }
+}
+
+// Where a caption is wider than its section (a window narrower than
+// designed), it goes on two rows, parted at the blank nearest its middle.
+QString CommandBar::FittedCaption(const QString& caption, int section_width) const {
+  const int room = section_width - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+  if (fontMetrics().horizontalAdvance(caption) <= room) return caption;
+  qsizetype best = -1;
+  for (qsizetype at = caption.indexOf(u' '); at != -1; at = caption.indexOf(u' ', at + 1)) {
+    if (best == -1 || qAbs(caption.size() - 2 * at) < qAbs(caption.size() - 2 * best)) best = at;
+  }
+  if (best == -1) return caption;
+  return caption.left(best) + u'\n' + caption.mid(best + 1);
 }
 
 void CommandBar::resizeEvent(QResizeEvent* event) {

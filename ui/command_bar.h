@@ -2,13 +2,15 @@
 #define ZARNOVEL_UI_COMMAND_BAR_H_
 
 // The bar of commands across the top of the window: one section per action,
-// captioned and tipped as the action is, which a click triggers. Its context
-// menu offers every command of the window.
+// captioned with the action's icon text (on two rows where the section is
+// too narrow for one) and tipped as the action is, which a click triggers.
+// Its context menu offers every command of the window.
 
 #include <QHeaderView>
 #include <QList>
 
 class QAction;
+class QStandardItemModel;
 
 namespace zarnovel {
 
@@ -30,11 +32,13 @@ class CommandBar : public QHeaderView {
 
  private:
   void StretchSections();
+  QString FittedCaption(const QString& caption, int section_width) const;
 
   QList<QAction*> sections_;
   QList<int> widths_;
   int designed_width_ = 1;
   QList<QAction*> menu_;
+  QStandardItemModel* captions_ = nullptr;
 };
 
 }  // namespace zarnovel

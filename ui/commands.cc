@@ -2,19 +2,59 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
+#include <array>
 
 namespace zarnovel {
+namespace {
+
+// In the order of Menu; each menu's objectName, then its title with the
+// letter that Alt opens it with.
+struct MenuTitle {
+  const char* name;
+  const char* title;
+};
+constexpr std::array<MenuTitle, 4> kMenuTitles = {{
+    {"fileMenu", "&Datei"},
+    {"editMenu", "&Bearbeiten"},
+    {"viewMenu", "&Ansicht"},
+    {"helpMenu", "&Hilfe"},
+}};
+
+bool IsReturnKey(Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+// Qt's German texts name the modifiers and most keys as the keyboard does
+// ("Strg", "Umschalt", "Rücktaste", "Entf"), but keep "Return" and "Enter",
+// which German keyboards label "Eingabe".
+QString GermanKeyName(const QKeySequence& keys) {
+  QStringList combinations;
+  for (int i = 0; i < keys.count(); ++i) {
+    const QKeyCombination combination = keys[i];
+    QString name = QKeySequence(combination).toString(QKeySequence::NativeText);
+    if (IsReturnKey(combination.key())) {
+      name.chop(QKeySequence(combination.key()).toString(QKeySequence::NativeText).size());
+      name += QStringLiteral("Eingabe");
+    }
+    combinations << name;
+  }
+  return combinations.join(QStringLiteral(", "));
+}
 
 QString CommandToolTip(const Command& command) {
-  if (command.keys.isEmpty()) return command.tip;
-  const QString tip = command.tip.isEmpty() ? command.caption : command.tip;
-  return QStringLiteral("%1 (%2)").arg(tip,
-                                       command.keys.first().toString(QKeySequence::NativeText));
+  const QString tip = !command.tip.isEmpty()           ? command.tip
+                      : !command.bar_caption.isEmpty() ? command.bar_caption
+                                                       : command.caption;
+  if (command.keys.isEmpty()) return tip;
+  return QStringLiteral("%1 (%2)").arg(tip, GermanKeyName(command.keys.first()));
 }
 
 QAction* MakeAction(QWidget& window, const Command& command) {
   auto* action = new QAction(command.caption, &window);
+  if (!command.bar_caption.isEmpty()) action->setIconText(command.bar_caption);
   action->setShortcuts(command.keys);
   action->setShortcutContext(Qt::WindowShortcut);
   action->setToolTip(CommandToolTip(command));
@@ -25,6 +65,20 @@ QAction* MakeAction(QWidget& window, const Command& command) {
     QObject::connect(command.button, &QAbstractButton::clicked, action, &QAction::trigger);
   }
   return action;
+}
+
+void FillMenuBar(QMenuBar& bar, const QList<Command>& commands, const QList<QAction*>& actions) {
+  std::array<QMenu*, kMenuTitles.size()> menus{};
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    menus[i] = bar.addMenu(QString::fromUtf8(kMenuTitles[i].title));
+    menus[i]->setObjectName(QLatin1StringView(kMenuTitles[i].name));
+  }
+  for (qsizetype i = 0; i < commands.size(); ++i) {
+    if (commands[i].menu == Menu::kNone) continue;
+    QMenu& menu = *menus[static_cast<std::size_t>(commands[i].menu)];
+    if (commands[i].separated) menu.addSeparator();
+    menu.addAction(actions[i]);
+  }
 }
 
 }  // namespace zarnovel

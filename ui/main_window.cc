@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -139,6 +141,9 @@ MainWindow::~MainWindow() {
 
 // Every control, named by its role; ApplyLayout places them.
 void MainWindow::CreateControls() {
+  menu_bar_ = new QMenuBar(this);
+  menu_bar_->setObjectName(QStringLiteral("menuBar"));
+  menu_bar_->setAccessibleName(QStringLiteral("Menüleiste"));
   command_bar_ = new CommandBar(this);
   command_bar_->setObjectName(QStringLiteral("commandBar"));
   command_bar_->setFont(SansFont(13));
@@ -206,107 +211,125 @@ void MainWindow::CreateControls() {
   file_status_->setObjectName(QStringLiteral("fileStatus"));
 }
 
-// The window's commands, one row each: the bar's six, then those of the
-// context menus. Every key works anywhere in the window.
+// The window's commands, one row each: Konvert, then those of the menu bar
+// in its order; the command bar shows six of them, the text areas' context
+// menus some, the bar's context menu all. Every key works anywhere in the
+// window.
 void MainWindow::CreateActions() {
-  using enum CommandPlace;
+  using enum Menu;
   const QKeySequence ctrl_plus_equals(Qt::CTRL | Qt::Key_Equal);  // Ctrl++ without Shift
-  const Command commands[] = {
-      {QStringLiteral("Beenden"),
-       QKeySequence::keyBindings(QKeySequence::Quit),
-       {},
-       [this] { Quit(); },
-       kBar,
-       120},
-      {QStringLiteral("Hilfe"),
-       QKeySequence::keyBindings(QKeySequence::HelpContents),
-       {},
-       [this] { ShowInstructions(); },
-       kBar,
-       120},
-      {QStringLiteral("Einfügen aus Zwischenablage"),
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
-       {},
-       [this] { PasteInput(); },
-       kBar,
-       210},
-      {QStringLiteral("Kopieren in Zwischenablage"),
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-       {},
-       [this] { CopyOutput(); },
-       kBar,
-       210},
-      // Ctrl+Backspace and Ctrl+Delete, which the areas keep for a word,
-      // with Shift for the whole area.
-      {QStringLiteral("Löschen oben"),
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
-       {},
-       [this] { ClearInput(); },
-       kBar,
-       120},
-      {QStringLiteral("Löschen unten"),
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
-       {},
-       [this] { ClearOutput(); },
-       kBar,
-       120},
+  const QList<Command> commands = {
       // Return alone starts a new line in the input; the keypad's Enter is
       // Qt::Key_Enter.
-      {QStringLiteral("Konvert"),
-       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-       {},
-       [this] { Konvert(); },
-       kMenus,
-       0,
-       konvert_button_},
-      {QStringLiteral("Text öffnen …"), QKeySequence::keyBindings(QKeySequence::Open),
-       QStringLiteral("Eine Textdatei ins obere Feld laden"), [this] { ChooseFileToOpen(); },
-       kMenus},
-      {QStringLiteral("Ausgabe speichern …"),
-       {QKeySequence(Qt::CTRL | Qt::Key_S)},
-       QStringLiteral("Das untere Feld als Textdatei speichern"),
-       [this] { ChooseFileToSave(); },
-       kMenus},
-      {QStringLiteral("Arbeitsblatt drucken …"), QKeySequence::keyBindings(QKeySequence::Print),
-       QStringLiteral("Das untere Feld als Arbeitsblatt drucken"),
-       [this] { ChooseWorksheetToPrint(); }, kMenus},
-      {QStringLiteral("Arbeitsblatt als PDF …"),
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-       QStringLiteral("Das untere Feld als Arbeitsblatt im PDF-Format speichern"),
-       [this] { ChooseWorksheetPdf(); },
-       kMenus},
-      {QStringLiteral("Text größer"),
-       QKeySequence::keyBindings(QKeySequence::ZoomIn) << ctrl_plus_equals,
-       {},
-       [this] { ZoomBy(1); },
-       kMenus},
-      {QStringLiteral("Text kleiner"),
-       QKeySequence::keyBindings(QKeySequence::ZoomOut),
-       {},
-       [this] { ZoomBy(-1); },
-       kMenus},
-      {QStringLiteral("Normale Textgröße"),
-       {QKeySequence(Qt::CTRL | Qt::Key_0)},
-       {},
-       [this] { ResetZoom(); },
-       kMenus},
+      {.caption = QStringLiteral("Konvert"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+       .handler = [this] { Konvert(); },
+       .in_area_menus = true,
+       .button = konvert_button_},
+      {.caption = QStringLiteral("Text öffnen …"),
+       .keys = QKeySequence::keyBindings(QKeySequence::Open),
+       .tip = QStringLiteral("Eine Textdatei ins obere Feld laden"),
+       .handler = [this] { ChooseFileToOpen(); },
+       .menu = kFile,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Ausgabe speichern …"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::Key_S)},
+       .tip = QStringLiteral("Das untere Feld als Textdatei speichern"),
+       .handler = [this] { ChooseFileToSave(); },
+       .menu = kFile,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Arbeitsblatt drucken …"),
+       .keys = QKeySequence::keyBindings(QKeySequence::Print),
+       .tip = QStringLiteral("Das untere Feld als Arbeitsblatt drucken"),
+       .handler = [this] { ChooseWorksheetToPrint(); },
+       .menu = kFile,
+       .separated = true,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Arbeitsblatt als PDF …"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+       .tip = QStringLiteral("Das untere Feld als Arbeitsblatt im PDF-Format speichern"),
+       .handler = [this] { ChooseWorksheetPdf(); },
+       .menu = kFile,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Beenden"),
+       .keys = QKeySequence::keyBindings(QKeySequence::Quit),
+       .handler = [this] { Quit(); },
+       .menu = kFile,
+       .separated = true,
+       .bar_section = 0,
+       .bar_width = 120},
+      {.caption = QStringLiteral("Einfügen aus Zwischenablage"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+       .handler = [this] { PasteInput(); },
+       .menu = kEdit,
+       .bar_section = 2,
+       .bar_width = 210},
+      {.caption = QStringLiteral("Kopieren in Zwischenablage"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+       .handler = [this] { CopyOutput(); },
+       .menu = kEdit,
+       .bar_section = 3,
+       .bar_width = 210},
+      // Ctrl+Backspace and Ctrl+Delete, which the areas keep for a word,
+      // with Shift for the whole area.
+      {.caption = QStringLiteral("Löschen oben"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+       .handler = [this] { ClearInput(); },
+       .menu = kEdit,
+       .separated = true,
+       .bar_section = 4,
+       .bar_width = 120},
+      {.caption = QStringLiteral("Löschen unten"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+       .handler = [this] { ClearOutput(); },
+       .menu = kEdit,
+       .bar_section = 5,
+       .bar_width = 120},
+      {.caption = QStringLiteral("Text größer"),
+       .keys = QKeySequence::keyBindings(QKeySequence::ZoomIn) << ctrl_plus_equals,
+       .handler = [this] { ZoomBy(1); },
+       .menu = kView,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Text kleiner"),
+       .keys = QKeySequence::keyBindings(QKeySequence::ZoomOut),
+       .handler = [this] { ZoomBy(-1); },
+       .menu = kView,
+       .in_area_menus = true},
+      {.caption = QStringLiteral("Normale Textgröße"),
+       .keys = {QKeySequence(Qt::CTRL | Qt::Key_0)},
+       .handler = [this] { ResetZoom(); },
+       .menu = kView,
+       .in_area_menus = true},
+      // The instructions, which the bar calls Hilfe.
+      {.caption = QStringLiteral("Anleitung"),
+       .keys = QKeySequence::keyBindings(QKeySequence::HelpContents),
+       .handler = [this] { ShowInstructions(); },
+       .menu = kHelp,
+       .bar_section = 1,
+       .bar_width = 120,
+       .bar_caption = QStringLiteral("Hilfe")},
+      {.caption = QStringLiteral("Über Zarnovel"),
+       .tip = QStringLiteral("Version und Zweck des Programms"),
+       .handler = [this] { ShowAbout(); },
+       .menu = kHelp},
   };
+  QList<QAction*> actions;
+  for (const Command& command : commands) {
+    actions << MakeAction(*this, command);
+    if (command.in_area_menus) area_menu_actions_ << actions.last();
+  }
+  FillMenuBar(*menu_bar_, commands, actions);
   QList<QAction*> bar;
   QList<int> widths;
-  QList<QAction*> all;
-  for (const Command& command : commands) {
-    QAction* action = MakeAction(*this, command);
-    all << action;
-    if (command.place == kBar) {
-      bar << action;
-      widths << command.bar_width;
-    } else {
-      menu_actions_ << action;
-    }
+  for (int section = 0;; ++section) {
+    const auto row = std::ranges::find(commands, section, &Command::bar_section);
+    if (row == commands.end()) break;
+    bar << actions[row - commands.begin()];
+    widths << row->bar_width;
   }
-  command_bar_->SetCommands(bar, widths, kDesignedSize.width(), all);
-  input_area_->SetMenuActions(menu_actions_);
-  output_area_->SetMenuActions(menu_actions_);
+  command_bar_->SetCommands(bar, widths, kDesignedSize.width(), actions);
+  input_area_->SetMenuActions(area_menu_actions_);
+  output_area_->SetMenuActions(area_menu_actions_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -314,24 +337,30 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
 }
 
+// The designed window below the menu bar.
 void MainWindow::ApplyLayout() {
-  const WindowLayout layout = LayOutWindow(size());
-  command_bar_->setGeometry(layout.command_bar);
-  input_label_->move(layout.input_label);
-  input_frame_->setGeometry(layout.input_frame);
+  const int top = MenuBarHeight();
+  menu_bar_->setGeometry(0, 0, width(), top);
+  const WindowLayout layout = LayOutWindow(size() - QSize(0, top));
+  const QPoint below(0, top);
+  command_bar_->setGeometry(layout.command_bar.translated(below));
+  input_label_->move(layout.input_label + below);
+  input_frame_->setGeometry(layout.input_frame.translated(below));
   input_area_->setGeometry(layout.input_area);
-  konvert_button_->setGeometry(layout.konvert_button);
-  output_label_->move(layout.output_label);
-  output_frame_->setGeometry(layout.output_frame);
+  konvert_button_->setGeometry(layout.konvert_button.translated(below));
+  output_label_->move(layout.output_label + below);
+  output_frame_->setGeometry(layout.output_frame.translated(below));
   output_area_->setGeometry(layout.output_area);
-  with_exceptions_->setGeometry(layout.with_exceptions);
-  without_exceptions_->setGeometry(layout.without_exceptions);
-  settings_panel_->setGeometry(layout.settings_space);
-  status_line_->setGeometry(layout.status_line);
-  status_bar_->setGeometry(layout.status_bar);
+  with_exceptions_->setGeometry(layout.with_exceptions.translated(below));
+  without_exceptions_->setGeometry(layout.without_exceptions.translated(below));
+  settings_panel_->setGeometry(layout.settings_space.translated(below));
+  status_line_->setGeometry(layout.status_line.translated(below));
+  status_bar_->setGeometry(layout.status_bar.translated(below));
   file_status_->resize(std::max(status_bar_->width() - file_status_->x(), 0),
                        file_status_->height());
 }
+
+int MainWindow::MenuBarHeight() const { return menu_bar_->sizeHint().height(); }
 
 // Tab visits the button, the selected mode, the settings beside the modes,
 // the output area and the input area; the exclusive radio group lets Tab
@@ -372,7 +401,7 @@ void MainWindow::ApplySettings() {
   const QScreen* display = screen();
   const QRect available =
       display != nullptr ? display->availableGeometry() : QRect(QPoint(0, 0), kDesignedSize);
-  setMinimumSize(kDesignedSize.boundedTo(available.size()));
+  setMinimumSize((kDesignedSize + QSize(0, MenuBarHeight())).boundedTo(available.size()));
   if (kept_settings_.geometry && available.contains(*kept_settings_.geometry) &&
       kept_settings_.geometry->width() >= minimumWidth() &&
       kept_settings_.geometry->height() >= minimumHeight()) {
@@ -483,6 +512,20 @@ void MainWindow::ShowInstructions() {
   }
   input_area_->ReplaceText(text);
   ForgetOpenedFile();
+}
+
+void MainWindow::ShowAbout() {
+  auto* box = new QMessageBox(
+      QMessageBox::NoIcon, QStringLiteral("Über Zarnovel"),
+      QStringLiteral("Zarnovel – Fimbratsch\nVersion %1, %2\n\nVertauscht die inneren Buchstaben "
+                     "jedes Wortes eines Textes; der erste und der letzte Buchstabe bleiben, "
+                     "wo sie sind.")
+          .arg(QStringLiteral(ZARNOVEL_VERSION), QStringLiteral(ZARNOVEL_RELEASE_MONTH)),
+      QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("about"));
+  box->setIconPixmap(windowIcon().pixmap(32, 32));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void MainWindow::PasteInput() {

@@ -14,6 +14,7 @@ class QAction;
 class QApplication;
 class QFrame;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -29,10 +30,12 @@ class TextArea;
 // window.
 void InstallGermanToolkitTexts(QApplication& application);
 
-// The program's one window: input area above, Konvert and the mode in the
-// middle, the scrambled text below, a bar of commands across the top. Every
-// control carries its role as its objectName. It opens at its designed size,
-// or at the screen's available size where that is smaller, and grows.
+// The program's one window: a menu bar, and below it the window as it is
+// designed: input area above, Konvert and the mode in the middle, the
+// scrambled text below, a bar of commands across the top. Every control
+// carries its role as its objectName. It opens at its designed size (grown
+// by the menu bar's height), or at the screen's available size where that
+// is smaller, and grows.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -56,10 +59,12 @@ class MainWindow : public QWidget {
   void CreateControls();
   void CreateActions();
   void ApplyLayout();
+  int MenuBarHeight() const;
   void SetTabOrder();
   void TrackFocusFrame();
   void ApplySettings();
   void ShowInstructions();
+  void ShowAbout();
 
   void Konvert();
   void Quit();
@@ -84,6 +89,7 @@ class MainWindow : public QWidget {
   void SetOutputCue();
   bool HasFocusFrame(const QWidget* control) const;
 
+  QMenuBar* menu_bar_;
   CommandBar* command_bar_;
   QLabel* input_label_;
   QFrame* input_frame_;
@@ -99,7 +105,7 @@ class MainWindow : public QWidget {
   QLabel* status_line_;
   QStatusBar* status_bar_;
   QLabel* file_status_;  // the status bar's last panel
-  QList<QAction*> menu_actions_;
+  QList<QAction*> area_menu_actions_;
 
   int text_size_;
   WindowSettings kept_settings_;  // as loaded at the start

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -48,6 +49,7 @@
 #include <utility>
 
 #include "text/file_message.h"
+#include "ui/commands.h"
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
@@ -255,11 +257,20 @@ class MainWindowTest : public QObject {
   QPlainTextEdit& InputArea() { return Control<QPlainTextEdit>("inputArea"); }
   QPlainTextEdit& OutputArea() { return Control<QPlainTextEdit>("outputArea"); }
   QLabel& StatusLine() { return Control<QLabel>("statusLine"); }
+  int MenuBarHeight() { return Control<QWidget>("menuBar").height(); }
+  // The window's size as designed, grown by the menu bar's height.
+  QSize DesignedWindowSize() { return QSize(901, 692 + MenuBarHeight()); }
+  // Where `control` stands in the designed window below the menu bar, or in
+  // its frame.
+  QRect Designed(const QWidget& control) {
+    if (control.parentWidget() != form.get()) return control.geometry();
+    return control.geometry().translated(0, -MenuBarHeight());
+  }
 
   void ClickSection(const QString& text) {
     auto& header = Control<QHeaderView>("commandBar");
     for (int i = 0; i < header.count(); ++i) {
-      if (header.model()->headerData(i, Qt::Horizontal).toString() == text) {
+      if (header.model()->headerData(i, Qt::Horizontal).toString().replace(u'\n', u' ') == text) {
         const QPoint centre(header.sectionViewportPosition(i) + header.sectionSize(i) / 2,
                             header.height() / 2);
         QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, centre);
@@ -444,8 +455,8 @@ class MainWindowTest : public QObject {
   }
 
   void windowHasItsSizeTitleAndTexts() {
-    QCOMPARE(form->size(), QSize(901, 692));
-    QCOMPARE(form->minimumSize(), QSize(901, 692));
+    QCOMPARE(form->size(), DesignedWindowSize());
+    QCOMPARE(form->minimumSize(), DesignedWindowSize());
     QCOMPARE(form->windowTitle(), QStringLiteral("   Zarnovel  -  Fimbratsch"));
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -480,16 +491,16 @@ class MainWindowTest : public QObject {
         {"statusLine", {424, 640, 393, 13}},    {"statusBar", {0, 673, 901, 19}},
     };
     for (const auto& control : controls) {
-      QCOMPARE(Control<QWidget>(control.name).geometry(), control.designed);
+      QCOMPARE(Designed(Control<QWidget>(control.name)), control.designed);
     }
-    QCOMPARE(Control<QWidget>("inputLabel").pos(), QPoint(64, 34));
-    QCOMPARE(Control<QWidget>("outputLabel").pos(), QPoint(64, 344));
+    QCOMPARE(Designed(Control<QWidget>("inputLabel")).topLeft(), QPoint(64, 34));
+    QCOMPARE(Designed(Control<QWidget>("outputLabel")).topLeft(), QPoint(64, 344));
 
     const QRect free(125, 628, 295, 35);
     QList<QRect> taken;
     for (QWidget* part :
          Control<QWidget>("settingsPanel").findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QRect in_window(part->mapTo(form.get(), QPoint(0, 0)), part->size());
+      const QRect in_window(part->mapTo(form.get(), QPoint(0, -MenuBarHeight())), part->size());
       const QString what = part->objectName() + u' ' + QString::number(in_window.x()) + u',' +
                            QString::number(in_window.y());
       QVERIFY2(part->isVisible() && free.contains(in_window), qPrintable(what));
@@ -689,7 +700,7 @@ class MainWindowTest : public QObject {
           window.pixelColor(panel.left(), middle) != window.pixelColor(panel.left() + 3, middle),
           qPrintable(QStringLiteral("no separator at x = %1").arg(panel.left())));
     }
-    QCOMPARE(bar.geometry(), QRect(0, 673, 901, 19));
+    QCOMPARE(Designed(bar), QRect(0, 673, 901, 19));
   }
 
   void everyControlHasAnAccessibleName() {
@@ -963,7 +974,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("Löschen unten") << "Löschen unten"
                                    << "Löschen unten (Strg+Umschalt+Entf)";
     QTest::newRow("Konvert") << "Konvert"
-                             << "Konvert (Strg+Return)";
+                             << "Konvert (Strg+Eingabe)";
   }
   void commandsShowTheirKeys() {
     QFETCH(QString, command);
@@ -1521,10 +1532,10 @@ class MainWindowTest : public QObject {
 
   // A kept place that no longer fits the screen is not used.
   void aKeptPlaceOffTheScreenIsNotRestored() {
-    form->setGeometry(QRect(2000, 1500, 901, 692));
+    form->setGeometry(QRect(QPoint(2000, 1500), DesignedWindowSize()));
     form.reset();
     StartWindow();
-    QCOMPARE(form->size(), QSize(901, 692));
+    QCOMPARE(form->size(), DesignedWindowSize());
     QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
   }
 
@@ -1542,8 +1553,8 @@ class MainWindowTest : public QObject {
   // sections fill its width; the controls between and below the frames move
   // with them, and the space beside the modes stays free.
   void aLargerWindowGivesTheAreasTheRoom() {
-    const QSize designed(901, 692);
-    const QSize larger(1201, 992);
+    const QSize designed = DesignedWindowSize();
+    const QSize larger = designed + QSize(300, 300);
     const QRect input_before = Control<QWidget>("inputArea").geometry();
     const QRect output_before = Control<QWidget>("outputArea").geometry();
     form->resize(larger);
@@ -1582,7 +1593,7 @@ class MainWindowTest : public QObject {
   void everyControlIsOnTheScreen() {
     const QRect screen = form->screen()->availableGeometry();
     QVERIFY(screen.contains(form->frameGeometry()));
-    QCOMPARE(form->size(), QSize(901, 692).boundedTo(screen.size()));
+    QCOMPARE(form->size(), DesignedWindowSize().boundedTo(screen.size()));
     for (QWidget* control : form->findChildren<QWidget*>()) {
       if (!control->isVisible() || control->parentWidget() != form.get()) continue;
       const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
@@ -1623,9 +1634,170 @@ class MainWindowTest : public QObject {
     }
     for (QAction* action : form->actions()) {
       if (action->shortcut().isEmpty()) continue;
-      QVERIFY2(action->toolTip().endsWith(
-                   "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"),
+      QVERIFY2(action->toolTip().endsWith("(" + zarnovel::GermanKeyName(action->shortcut()) + ")"),
                qPrintable(action->toolTip()));
+    }
+  }
+
+  // Every entry of the menu bar, chosen with the mouse as a user does, does
+  // what its command does: the menus hold the commands of the table, in
+  // their order, with the keys the bar's tooltips name.
+  void menuBarGivesEveryCommand_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Text öffnen") << "fileMenu"
+                                 << "Text öffnen …"
+                                 << "openDialog";
+    QTest::newRow("Ausgabe speichern") << "fileMenu"
+                                       << "Ausgabe speichern …"
+                                       << "saveDialog";
+    QTest::newRow("Arbeitsblatt drucken") << "fileMenu"
+                                          << "Arbeitsblatt drucken …"
+                                          << "worksheetDialog";
+    QTest::newRow("Arbeitsblatt als PDF") << "fileMenu"
+                                          << "Arbeitsblatt als PDF …"
+                                          << "worksheetDialog";
+    QTest::newRow("Beenden") << "fileMenu"
+                             << "Beenden"
+                             << "the bar's Beenden";
+    QTest::newRow("Einfügen") << "editMenu"
+                              << "Einfügen aus Zwischenablage"
+                              << "input pasted";
+    QTest::newRow("Kopieren") << "editMenu"
+                              << "Kopieren in Zwischenablage"
+                              << "output copied";
+    QTest::newRow("Löschen oben") << "editMenu"
+                                  << "Löschen oben"
+                                  << "input empty";
+    QTest::newRow("Löschen unten") << "editMenu"
+                                   << "Löschen unten"
+                                   << "output empty";
+    QTest::newRow("Text größer") << "viewMenu"
+                                 << "Text größer"
+                                 << "text 16";
+    QTest::newRow("Text kleiner") << "viewMenu"
+                                  << "Text kleiner"
+                                  << "text 14";
+    QTest::newRow("Normale Textgröße") << "viewMenu"
+                                       << "Normale Textgröße"
+                                       << "text 15";
+    QTest::newRow("Anleitung") << "helpMenu"
+                               << "Anleitung"
+                               << "instructions";
+    QTest::newRow("Über Zarnovel") << "helpMenu"
+                                   << "Über Zarnovel"
+                                   << "about";
+  }
+  void menuBarGivesEveryCommand() {
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(QString, effect);
+    const QString typed = QStringLiteral("Mein eigener langer Beispieltext");
+    TypeSource(typed);
+    Konvert();
+    const QString output = WholeText(OutputArea());
+    QGuiApplication::clipboard()->setText(QStringLiteral("vom Klemmbrett"));
+    if (effect == "text 15") PressThroughX(QStringLiteral("Ctrl+plus"));
+
+    auto& bar = Control<QMenuBar>("menuBar");
+    auto& opened = Control<QMenu>(qPrintable(menu));
+    QAction* item = nullptr;
+    for (QAction* action : opened.actions()) {
+      if (action->text() == entry) item = action;
+    }
+    QVERIFY2(item != nullptr, qPrintable(entry));
+    if (effect == "the bar's Beenden") {
+      // Choosing it ends the program: the Beenden tests give it.
+      QVERIFY(form->actions().contains(item));
+      QCOMPARE(item->toolTip(), QStringLiteral("Beenden (Strg+Q)"));
+      return;
+    }
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(opened.menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(&opened));
+    QTest::mouseClick(&opened, Qt::LeftButton, {}, opened.actionGeometry(item).center());
+    QTRY_VERIFY(!opened.isVisible());
+
+    if (effect.endsWith("Dialog")) {
+      QPointer<QDialog> dialog = WaitForDialog<QDialog>(qPrintable(effect));
+      QVERIFY2(dialog, qPrintable(effect));
+      dialog->reject();
+    } else if (effect == "about") {
+      auto* box = WaitForDialog<QMessageBox>("about");
+      QVERIFY(box);
+      const auto [version, month] = LatestRelease();
+      QVERIFY2(box->text().contains(version) && box->text().contains(month),
+               qPrintable(box->text()));
+      delete box;
+    } else if (effect.startsWith("text")) {
+      QCOMPARE(TextSize(InputArea()), effect.mid(5).toInt());
+      QCOMPARE(TextSize(OutputArea()), effect.mid(5).toInt());
+    } else {
+      const QString input_after = effect == "input pasted"   ? QStringLiteral("vom Klemmbrett")
+                                  : effect == "input empty"  ? QString()
+                                  : effect == "instructions" ? ReadInstructionsFile()
+                                                             : typed;
+      QCOMPARE(WholeText(InputArea()), input_after);
+      QCOMPARE(WholeText(OutputArea()), effect == "output empty" ? QString() : output);
+      QCOMPARE(QGuiApplication::clipboard()->text(),
+               effect == "output copied" ? output : QStringLiteral("vom Klemmbrett"));
+    }
+  }
+
+  // Below the menu bar the window is, pixel for pixel, the designed window
+  // of 901 by 692 as the program showed it before it had a menu bar
+  // (ui/testdata/designed_window.png, at its start), but for the blinking
+  // cursor.
+  void theDesignedWindowStaysBelowTheMenuBar() {
+    QCOMPARE(form->size(), DesignedWindowSize());
+    const QImage designed(QStringLiteral(ZARNOVEL_DESIGNED_WINDOW_FILE));
+    QCOMPARE(designed.size(), QSize(901, 692));
+    QTest::qWait(300);  // the icon is set after the first paint
+    const QImage shown = form->screen()
+                             ->grabWindow(form->winId(), 0, MenuBarHeight(), 901, 692)
+                             .toImage()
+                             .convertToFormat(designed.format());
+    QCOMPARE(shown.size(), designed.size());
+    const QRect cursor =
+        QRect(InputArea().viewport()->mapTo(form.get(), InputArea().cursorRect().topLeft()),
+              InputArea().cursorRect().size())
+            .translated(0, -MenuBarHeight())
+            .adjusted(-2, -2, 2, 2);
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < designed.height(); ++y) {
+      for (int x = 0; x < designed.width(); ++x) {
+        if (cursor.contains(x, y) || shown.pixel(x, y) == designed.pixel(x, y)) continue;
+        if (differing++ == 0) first = QPoint(x, y);
+      }
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3")
+                                            .arg(differing)
+                                            .arg(first.x())
+                                            .arg(first.y())));
+  }
+
+  // At any width, and so where the window is narrower than designed (twice
+  // the scale on 1280 by 1024), each caption of the command bar is whole,
+  // on one row or two, and its tooltip names the whole command.
+  void commandBarCaptionsAreWhole() {
+    const auto& bar = Control<QHeaderView>("commandBar");
+    const int margin = bar.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &bar);
+    const QStringList captions = {
+        "Beenden",      "Hilfe",        "Einfügen aus Zwischenablage", "Kopieren in Zwischenablage",
+        "Löschen oben", "Löschen unten"};
+    QCOMPARE(bar.count(), captions.size());
+    for (int i = 0; i < bar.count(); ++i) {
+      const QString shown = bar.model()->headerData(i, Qt::Horizontal).toString();
+      const QStringList rows = shown.split(u'\n');
+      QCOMPARE(rows.join(u' '), captions[i]);
+      QVERIFY2(rows.size() * bar.fontMetrics().height() <= bar.height(), qPrintable(shown));
+      for (const QString& row : rows) {
+        QVERIFY2(bar.fontMetrics().horizontalAdvance(row) <= bar.sectionSize(i) - 2 * margin,
+                 qPrintable(row));
+      }
+      const QString tip = bar.model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString();
+      QVERIFY2(tip.startsWith(captions[i] + " ("), qPrintable(tip));
     }
   }
 

@@ -23,7 +23,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
@@ -103,14 +102,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   SetColor(*label, QPalette::WindowText, color);
   label->adjustSize();
   return label;
-}
-
-QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QRadioButton(text, parent);
-  button->setObjectName(QLatin1StringView(name));
-  button->setFont(SansFont(11));
-  SetColor(*button, QPalette::WindowText, Silver);
-  return button;
 }
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
@@ -226,10 +217,7 @@ void TForm1::CreateControls() {
   konvertButton->installEventFilter(this);
   connect(konvertButton, &QPushButton::clicked, this, &TForm1::Konvert);
 
-  withExceptions = MakeRadioButton(this, "withExceptions", QStringLiteral("mit Ausnahmen"));
-  withoutExceptions = MakeRadioButton(this, "withoutExceptions", QStringLiteral("ohne Ausnahmen"));
-  withExceptions->setChecked(true);
-  settingsPanel = new SettingsPanel(this);
+  settingsPanel = new SettingsPanel(this);  // with the two modes
 
   // The line that reports the last Konvert.
   statusLine = MakeLabel(this, "statusLine", QString(), SansFont(11), White);
@@ -376,8 +364,7 @@ void TForm1::ApplyLayout() {
   outputLabel->move(layout.output_label);
   outputFrame->setGeometry(layout.output_frame);
   outputArea->setGeometry(layout.output_area);
-  withExceptions->setGeometry(layout.with_exceptions);
-  withoutExceptions->setGeometry(layout.without_exceptions);
+  settingsPanel->PlaceModes(layout.with_exceptions, layout.without_exceptions);
   settingsPanel->setGeometry(layout.settings_space);
   statusLine->setGeometry(layout.status_line);
   statusBar->setGeometry(layout.status_bar);
@@ -388,8 +375,8 @@ void TForm1::ApplyLayout() {
 // the output area and the input area; the exclusive radio group lets Tab
 // stop only at its checked button.
 void TForm1::SetTabOrder() {
-  const QList<QWidget*> order = QList<QWidget*>{konvertButton, withExceptions, withoutExceptions} +
-                                settingsPanel->TabOrder() + QList<QWidget*>{outputArea, inputArea};
+  const QList<QWidget*> order = QList<QWidget*>{konvertButton} + settingsPanel->TabOrder() +
+                                QList<QWidget*>{outputArea, inputArea};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -405,8 +392,7 @@ void TForm1::TrackFocusFrame() {
 
 bool TForm1::HasFocusFrame(const QWidget* control) const {
   return control != nullptr &&
-         (control == konvertButton || control == withExceptions || control == withoutExceptions ||
-          settingsPanel->TabOrder().contains(control));
+         (control == konvertButton || settingsPanel->TabOrder().contains(control));
 }
 
 // The kept text size, and the kept size and place where they fit the
@@ -509,8 +495,6 @@ void TForm1::Konvert() {
   statusLine->clear();
   statusLine->repaint();
   ConversionOptions options;
-  options.mode = withExceptions->isChecked() ? ConversionOptions::Mode::kWithExceptions
-                                             : ConversionOptions::Mode::kWithoutExceptions;
   settingsPanel->FillOptions(options);
   const WindowConversion result = ConvertDocument(*inputArea->document(), options);
   outputSource = OutputSource{WholeText(*inputArea), openedFile, openedEnding};

@@ -18,7 +18,6 @@ class QFrame;
 class QLabel;
 class QPrinter;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 
 namespace zarnovel {
@@ -100,9 +99,7 @@ class TForm1 : public QWidget {
   QLabel* outputLabel;
   QFrame* outputFrame;
   TextArea* outputArea;
-  QRadioButton* withExceptions;
-  QRadioButton* withoutExceptions;
-  // Beside the modes, and with them at any window size.
+  // The modes and the settings beside them, at any window size.
   SettingsPanel* settingsPanel;
   QLabel* statusLine;
   QStatusBar* statusBar;

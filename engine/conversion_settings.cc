@@ -53,7 +53,8 @@ std::optional<int> ParseNumber(std::string_view text, int min, int max) {
 std::string Quoted(std::string_view value) { return "„" + std::string(value) + "“"; }
 
 std::optional<Problem> SetMode(std::string_view value, ConversionOptions& options) {
-  const auto* choice = std::ranges::find(kModeChoices, value, &SettingChoice::value);
+  const auto* choice = std::find_if(std::begin(kModeChoices), std::end(kModeChoices),
+                                    [&](const SettingChoice& mode) { return mode.value == value; });
   if (choice == std::end(kModeChoices)) {
     return "ungültige Art " + Quoted(value) + " (erlaubt: " + std::string(kModeChoices[0].value) +
            " oder " + std::string(kModeChoices[1].value) + ")";
@@ -67,9 +68,10 @@ std::optional<Problem> SetShare(std::string_view value, ConversionOptions& optio
   std::string_view number = value;
   if (number.ends_with('%')) number.remove_suffix(1);
   const std::optional<int> percent = ParseNumber(number, 0, 100);
-  const auto* share = std::ranges::find_if(
-      ConversionOptions::kShares, [&](Share share) { return percent == static_cast<int>(share); });
-  if (share == ConversionOptions::kShares.end()) {
+  const auto& shares = ConversionOptions::kShares;
+  const auto* share = std::find_if(shares.begin(), shares.end(),
+                                   [&](Share share) { return percent == static_cast<int>(share); });
+  if (share == shares.end()) {
     return "ungültiger Anteil " + Quoted(value) + " (erlaubt: 100, 75, 50 oder 25)";
   }
   options.share = *share;
@@ -168,7 +170,8 @@ constexpr ConversionSetting kSettings[] = {
 std::span<const ConversionSetting> ConversionSettings() { return kSettings; }
 
 const ConversionSetting* FindConversionSetting(std::string_view name) {
-  const auto* setting = std::ranges::find(kSettings, name, &ConversionSetting::name);
+  const auto* setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                     [&](const ConversionSetting& s) { return s.name == name; });
   return setting != std::end(kSettings) ? setting : nullptr;
 }
 

@@ -108,23 +108,14 @@ SettingsPanel::SettingsPanel(QWidget* window) : QWidget(window) {
 }
 
 void SettingsPanel::PlaceModes(const QRect& with_exceptions, const QRect& without_exceptions) {
-  const QList<QRadioButton*>& buttons = rows.front().buttons;
+  const QList<QRadioButton*>& buttons = RowOf("art").buttons;
   buttons[0]->setGeometry(with_exceptions);
   buttons[1]->setGeometry(without_exceptions);
 }
 
-QWidget* SettingsPanel::Control(std::string_view setting) const {
-  for (const Row& row : rows) {
-    if (row.setting->name == setting) return row.control;
-  }
-  return nullptr;
-}
-
-QLabel* SettingsPanel::Label(std::string_view setting) const {
-  for (const Row& row : rows) {
-    if (row.setting->name == setting) return row.label;
-  }
-  return nullptr;
+const SettingsPanel::Row& SettingsPanel::RowOf(std::string_view setting) const {
+  return *std::find_if(rows.begin(), rows.end(),
+                       [&](const Row& row) { return row.setting->name == setting; });
 }
 
 // The share's choice and the words' field stand in one column after the
@@ -133,23 +124,25 @@ void SettingsPanel::resizeEvent(QResizeEvent* /*event*/) {
   auto place_label = [](QLabel* label, int right, int top) {
     label->move(right - kLabelGap - label->width(), top + (kRowHeight - label->height()) / 2);
   };
-  QLabel* share_label = Label("anteil");
-  QLabel* words_label = Label("behalten");
-  QWidget* min_length = Control("mindestlaenge");
+  QLabel* share_label = RowOf("anteil").label;
+  QLabel* words_label = RowOf("behalten").label;
+  QWidget* min_length = RowOf("mindestlaenge").control;
   const int column = std::max(share_label->width(), words_label->width()) + kLabelGap;
   const int second_row = height() - kRowHeight;
   share_label->move(0, (kRowHeight - share_label->height()) / 2);
-  Control("anteil")->setGeometry(column, 0, kShareWidth, kRowHeight);
+  RowOf("anteil").control->setGeometry(column, 0, kShareWidth, kRowHeight);
   min_length->setGeometry(width() - kMinLengthWidth, 0, kMinLengthWidth, kRowHeight);
-  place_label(Label("mindestlaenge"), min_length->x(), 0);
+  place_label(RowOf("mindestlaenge").label, min_length->x(), 0);
   words_label->move(0, second_row + (kRowHeight - words_label->height()) / 2);
-  Control("behalten")->setGeometry(column, second_row, std::max(width() - column, 0), kRowHeight);
+  QWidget* words = RowOf("behalten").control;
+  words->setGeometry(column, second_row, std::max(width() - column, 0), kRowHeight);
 }
 
 QString SettingsPanel::Value(const Row& row) const {
   for (qsizetype i = 0; i < row.buttons.size(); ++i) {
-    if (row.buttons[i]->isChecked())
+    if (row.buttons[i]->isChecked()) {
       return Text(row.setting->choices[static_cast<std::size_t>(i)].value);
+    }
   }
   if (auto* box = qobject_cast<QComboBox*>(row.control)) return box->currentData().toString();
   if (auto* edit = qobject_cast<QLineEdit*>(row.control)) return edit->text();

@@ -58,8 +58,8 @@ class SettingsPanel : public QWidget {
 
   QString Value(const Row& row) const;
   void ShowValue(const Row& row, const QString& value);
-  QWidget* Control(std::string_view setting) const;
-  QLabel* Label(std::string_view setting) const;
+  // REQUIRES: the window shows `setting`.
+  const Row& RowOf(std::string_view setting) const;
 
   QList<Row> rows;  // in the order of the description
 };

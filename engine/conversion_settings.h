@@ -40,8 +40,9 @@ struct ConversionSetting {
   using Problem = std::string;
   using Setter = std::optional<Problem> (*)(std::string_view value, ConversionOptions& options);
 
-  // The filter's option (kAsValue), and the key under which the page
-  // stores the setting; lowercase ASCII and hyphens.
+  // The filter's option (kAsValue), the key of the setting in the page's
+  // options, and the key the window and the page keep it under (unless it
+  // had another before); lowercase ASCII and hyphens.
   std::string_view name;
   Given given;
   std::string_view value_name;  // the value as --help names it, e.g. "PROZENT"; kAsValue only

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "cli/kept_words.h"
 #include "cli/signals.h"
 #include "cli/thread_memory.h"
+#include "engine/conversion_settings.h"
 #include "engine/utf8.h"
 
 namespace {
@@ -86,74 +88,33 @@ struct Settings {
 // A problem with a value, in German; empty when there is none.
 using Problem = std::string;
 
-// One option: its names, its value as the help shows it (nullptr when it
-// takes none), its help text (lines after the first indented as they are
-// printed), and what it does to the settings with its value.
-struct OptionRow {
-  const char* name;
+// One of the filter's own options: its names, its value as the help shows
+// it (empty when it takes none), its help text (lines after the first
+// indented as they are printed), and what it does to the settings with its
+// value.
+struct FilterOption {
+  std::string_view name;
   char short_name;  // 0: none
-  const char* value;
-  const char* help;
+  std::string_view value;
+  std::string_view help;
   Problem (*apply)(const char* value, Settings& settings);
 };
 
-using Mode = ConversionOptions::Mode;
-using Share = ConversionOptions::Share;
+// An option as getopt_long and --help see it: one of the filter's own, or
+// one of a conversion setting (for a setting given by its choices, the
+// option of one choice).
+struct OptionRow {
+  std::string_view name;
+  char short_name;
+  std::string_view value;
+  std::string_view help;
+  const FilterOption* own;
+  const zarnovel::ConversionSetting* setting;
+  std::string_view choice;  // the value the option gives the setting, if it takes none
+};
 
-constexpr OptionRow kOptionRows[] = {
-    {"mit-ausnahmen", 0, nullptr,
-     "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
-     "getrennt vertauscht (Voreinstellung)",
-     [](const char*, Settings& s) {
-       s.filter.conversion.mode = Mode::kWithExceptions;  // the last one given counts
-       return Problem();
-     }},
-    {"ohne-ausnahmen", 0, nullptr,
-     "auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
-     "ab vier inneren Buchstaben volle Zufallsfolge;\n"
-     "von beiden Arten gilt die zuletzt genannte",
-     [](const char*, Settings& s) {
-       s.filter.conversion.mode = Mode::kWithoutExceptions;
-       return Problem();
-     }},
-    {"anteil", 0, "PROZENT",
-     "nur so viel Prozent der Wörter vertauschen, die sich\n"
-     "vertauschen ließen: 100 (Voreinstellung), 75, 50\n"
-     "oder 25; welche es trifft, entscheidet der Zufall",
-     [](const char* value, Settings& s) {
-       std::string number = value;
-       if (number.ends_with('%')) number.pop_back();
-       unsigned percent = 0;
-       const auto share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
-         return ParseNumber(number.c_str(), 0u, 100u, percent) &&
-                percent == static_cast<unsigned>(share);
-       });
-       if (share == ConversionOptions::kShares.end()) {
-         return Problem("ungültiger Anteil „") + value + "“ (erlaubt: 100, 75, 50 oder 25)";
-       }
-       s.filter.conversion.share = *share;
-       return Problem();
-     }},
-    {"mindestlaenge", 0, "N",
-     "Wortteile mit weniger als N Buchstaben bleiben\n"
-     "stehen (4 bis 10; Voreinstellung: 4)",
-     [](const char* value, Settings& s) {
-       constexpr int kMin = ConversionOptions::kShortestMinLength;
-       constexpr int kMax = ConversionOptions::kLongestMinLength;
-       if (!ParseNumber(value, kMin, kMax, s.filter.conversion.min_length)) {
-         return Problem("ungültige Mindestlänge „") + value +
-                "“ (erlaubt: " + std::to_string(kMin) + " bis " + std::to_string(kMax) + ")";
-       }
-       return Problem();
-     }},
-    {"behalten", 0, "WORT[,WORT...]",
-     "diese Wörter bleiben unverändert, als ganzes Wort\n"
-     "oder als Teil eines Worts mit Bindestrich, wie die\n"
-     "eingebauten Namen; auf Groß- und Kleinschreibung\n"
-     "kommt es an; mehrfach möglich",
-     [](const char* value, Settings& s) {
-       return zarnovel::AddKeptWords(value, s.filter.conversion.kept_words).value_or("");
-     }},
+// The filter's options beyond the conversion's settings.
+constexpr FilterOption kFilterOptions[] = {
     {"behalten-datei", 0, "DATEI",
      "die Wörter der DATEI behalten (UTF-8, eines je\n"
      "Zeile; leere Zeilen und Zeilen, die mit # beginnen,\n"
@@ -166,7 +127,10 @@ constexpr OptionRow kOptionRows[] = {
        }
        return zarnovel::AddKeptWordsFromFile(value, s.filter.conversion.kept_words).value_or("");
      }},
-    {"namen", 0, nullptr, "die eingebauten Eigennamen zeigen, einen je Zeile",
+    {"namen",
+     0,
+     {},
+     "die eingebauten Eigennamen zeigen, einen je Zeile",
      [](const char*, Settings& s) {
        s.action = Settings::Action::kNames;
        return Problem();
@@ -184,7 +148,9 @@ constexpr OptionRow kOptionRows[] = {
        s.filter.seed = seed;
        return Problem();
      }},
-    {"statistik", 0, nullptr,
+    {"statistik",
+     0,
+     {},
      "nach dem Lauf die Zählung auf die\n"
      "Standardfehlerausgabe, z. B.\n"
      "„12 Wörter   -  5 Wörter ohne Vertauschungen“",
@@ -204,32 +170,75 @@ constexpr OptionRow kOptionRows[] = {
        return Problem("ungültige Anzahl Threads „") + value + "“ (erlaubt: 1 bis " +
               std::to_string(kMaxJobs) + ")";
      }},
-    {"help", 'h', nullptr, "diese Hilfe anzeigen und beenden",
+    {"help",
+     'h',
+     {},
+     "diese Hilfe anzeigen und beenden",
      [](const char*, Settings& s) {
        s.action = Settings::Action::kHelp;
        return Problem();
      }},
-    {"version", 'V', nullptr, "Versionsangabe anzeigen und beenden",
+    {"version",
+     'V',
+     {},
+     "Versionsangabe anzeigen und beenden",
      [](const char*, Settings& s) {
        s.action = Settings::Action::kVersion;
        return Problem();
      }},
 };
 
+// The conversion's settings first, as the engine describes them (a setting
+// given by its choices has an option for each), then the filter's own.
+const std::vector<OptionRow>& OptionRows() {
+  static const std::vector<OptionRow> rows = [] {
+    std::vector<OptionRow> all;
+    for (const zarnovel::ConversionSetting& setting : zarnovel::ConversionSettings()) {
+      if (setting.given == zarnovel::ConversionSetting::Given::kByChoice) {
+        for (const zarnovel::SettingChoice& choice : setting.choices) {
+          all.push_back({choice.value, 0, {}, choice.help, nullptr, &setting, choice.value});
+        }
+      } else {
+        all.push_back({setting.name, 0, setting.value_name, setting.help, nullptr, &setting, {}});
+      }
+    }
+    for (const FilterOption& own : kFilterOptions) {
+      all.push_back({own.name, own.short_name, own.value, own.help, &own, nullptr, {}});
+    }
+    return all;
+  }();
+  return rows;
+}
+
+// On the command line a --behalten that keeps no word is a mistake, where
+// the window's and the page's empty field is none.
+constexpr std::string_view kKeptWords = "behalten";
+
+Problem Apply(const OptionRow& row, const char* value, Settings& settings) {
+  if (row.own != nullptr) return row.own->apply(value, settings);
+  ConversionOptions& options = settings.filter.conversion;
+  const std::size_t kept_before = options.kept_words.size();
+  const std::string_view given = row.choice.empty() ? std::string_view(value) : row.choice;
+  if (auto problem = row.setting->Set(given, options)) return *problem;
+  if (row.setting->name == kKeptWords && options.kept_words.size() == kept_before) {
+    return "kein Wort zum Behalten in „" + std::string(given) + "“";
+  }
+  return Problem();
+}
+
 // Where the help texts of the options begin.
 constexpr std::size_t kHelpColumn = 25;
 
 std::string Help() {
   std::string help = std::string(kUsage) + kIntroduction;
-  for (const OptionRow& row : kOptionRows) {
+  for (const OptionRow& row : OptionRows()) {
     std::string names = row.short_name != 0 ? std::string("  -") + row.short_name + ", " : "      ";
-    names +=
-        std::string("--") + row.name + (row.value != nullptr ? std::string("=") + row.value : "");
+    names += "--" + std::string(row.name) + (row.value.empty() ? "" : "=" + std::string(row.value));
     help += names.size() + 2 <= kHelpColumn ? names + std::string(kHelpColumn - names.size(), ' ')
                                             : names + "\n" + std::string(kHelpColumn, ' ');
-    for (const char* c = row.help; *c != '\0'; ++c) {
-      help += *c;
-      if (*c == '\n') help += std::string(kHelpColumn, ' ');
+    for (const char c : row.help) {
+      help += c;
+      if (c == '\n') help += std::string(kHelpColumn, ' ');
     }
     help += '\n';
   }
@@ -265,11 +274,12 @@ std::string NamesList() {
 // handed a value it does not take comes by its code, an unknown short option
 // by its letter, and an unknown long option as 0.
 std::string UnknownOption(const std::string& given) {
-  const auto* known = std::ranges::find_if(kOptionRows, [](const OptionRow& row) {
-    return optopt == (row.short_name != 0 ? row.short_name : 1000 + (&row - kOptionRows));
+  const std::vector<OptionRow>& rows = OptionRows();
+  const auto known = std::ranges::find_if(rows, [&](const OptionRow& row) {
+    return optopt == (row.short_name != 0 ? row.short_name : 1000 + (&row - rows.data()));
   });
-  if (given.starts_with("--") && optopt != 0 && known != std::end(kOptionRows)) {
-    return std::string("Option „--") + known->name + "“ erlaubt keinen Wert";
+  if (given.starts_with("--") && optopt != 0 && known != rows.end()) {
+    return "Option „--" + std::string(known->name) + "“ erlaubt keinen Wert";
   }
   if (optopt > 0 && optopt < 128) {
     return std::string("unbekannte Option „-") + static_cast<char>(optopt) + "“";
@@ -282,16 +292,20 @@ std::string UnknownOption(const std::string& given) {
 int main(int argc, char** argv) {
   // getopt_long's table from ours: an option without a short name has the
   // code 1000 + its row.
+  const std::vector<OptionRow>& rows = OptionRows();
+  std::vector<std::string> long_names;
+  long_names.reserve(rows.size());  // getopt_long keeps pointers to them
   std::vector<option> options;
   std::string short_options = ":";
-  for (const OptionRow& row : kOptionRows) {
+  for (const OptionRow& row : rows) {
     const int code =
-        row.short_name != 0 ? row.short_name : 1000 + static_cast<int>(&row - kOptionRows);
-    options.push_back(
-        {row.name, row.value != nullptr ? required_argument : no_argument, nullptr, code});
+        row.short_name != 0 ? row.short_name : 1000 + static_cast<int>(&row - rows.data());
+    long_names.emplace_back(row.name);
+    options.push_back({long_names.back().c_str(),
+                       row.value.empty() ? no_argument : required_argument, nullptr, code});
     if (row.short_name != 0) {
       short_options += row.short_name;
-      if (row.value != nullptr) short_options += ':';
+      if (!row.value.empty()) short_options += ':';
     }
   }
   options.push_back({nullptr, 0, nullptr, 0});
@@ -305,12 +319,11 @@ int main(int argc, char** argv) {
     if (c == ':') {
       return UsageError(std::string("Option „") + argv[optind - 1] + "“ braucht einen Wert");
     }
-    const auto* row = std::ranges::find_if(kOptionRows, [&](const OptionRow& r) {
-      return c == (r.short_name != 0 ? r.short_name : 1000 + (&r - kOptionRows));
+    const auto row = std::ranges::find_if(rows, [&](const OptionRow& r) {
+      return c == (r.short_name != 0 ? r.short_name : 1000 + (&r - rows.data()));
     });
-    if (c == '?' || row == std::end(kOptionRows))
-      return UsageError(UnknownOption(argv[optind - 1]));
-    if (const Problem problem = row->apply(optarg, settings); !problem.empty()) {
+    if (c == '?' || row == rows.end()) return UsageError(UnknownOption(argv[optind - 1]));
+    if (const Problem problem = Apply(*row, optarg, settings); !problem.empty()) {
       return UsageError(problem);
     }
     switch (settings.action) {

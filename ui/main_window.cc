@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -80,14 +79,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   SetColor(*label, QPalette::WindowText, color);
   label->adjustSize();
   return label;
-}
-
-QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QRadioButton(text, parent);
-  button->setObjectName(QLatin1StringView(name));
-  button->setFont(SansFont(11));
-  SetColor(*button, QPalette::WindowText, kSilver);
-  return button;
 }
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
@@ -177,11 +168,7 @@ void MainWindow::CreateControls() {
   konvert_button_->setAccessibleName(QStringLiteral("Konvert"));  // not its V-framed caption
   konvert_button_->installEventFilter(this);
 
-  with_exceptions_ = MakeRadioButton(this, "withExceptions", QStringLiteral("mit Ausnahmen"));
-  without_exceptions_ =
-      MakeRadioButton(this, "withoutExceptions", QStringLiteral("ohne Ausnahmen"));
-  with_exceptions_->setChecked(true);
-  settings_panel_ = new SettingsPanel(this);
+  settings_panel_ = new SettingsPanel(this);  // with the two modes
 
   // The line that reports the last Konvert.
   status_line_ = MakeLabel(this, "statusLine", QString(), SansFont(11), kWhite);
@@ -351,8 +338,8 @@ void MainWindow::ApplyLayout() {
   output_label_->move(layout.output_label + below);
   output_frame_->setGeometry(layout.output_frame.translated(below));
   output_area_->setGeometry(layout.output_area);
-  with_exceptions_->setGeometry(layout.with_exceptions.translated(below));
-  without_exceptions_->setGeometry(layout.without_exceptions.translated(below));
+  settings_panel_->PlaceModes(layout.with_exceptions.translated(below),
+                              layout.without_exceptions.translated(below));
   settings_panel_->setGeometry(layout.settings_space.translated(below));
   status_line_->setGeometry(layout.status_line.translated(below));
   status_bar_->setGeometry(layout.status_bar.translated(below));
@@ -366,9 +353,8 @@ int MainWindow::MenuBarHeight() const { return menu_bar_->sizeHint().height(); }
 // the output area and the input area; the exclusive radio group lets Tab
 // stop only at its checked button.
 void MainWindow::SetTabOrder() {
-  const QList<QWidget*> order =
-      QList<QWidget*>{konvert_button_, with_exceptions_, without_exceptions_} +
-      settings_panel_->TabOrder() + QList<QWidget*>{output_area_, input_area_};
+  const QList<QWidget*> order = QList<QWidget*>{konvert_button_} + settings_panel_->TabOrder() +
+                                QList<QWidget*>{output_area_, input_area_};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -384,8 +370,7 @@ void MainWindow::TrackFocusFrame() {
 
 bool MainWindow::HasFocusFrame(const QWidget* control) const {
   return control != nullptr &&
-         (control == konvert_button_ || control == with_exceptions_ ||
-          control == without_exceptions_ || settings_panel_->TabOrder().contains(control));
+         (control == konvert_button_ || settings_panel_->TabOrder().contains(control));
 }
 
 // The kept text size, and the kept size and place where they fit the
@@ -488,8 +473,6 @@ void MainWindow::Konvert() {
   status_line_->clear();
   status_line_->repaint();
   ConversionOptions options;
-  options.mode = with_exceptions_->isChecked() ? ConversionOptions::Mode::kWithExceptions
-                                               : ConversionOptions::Mode::kWithoutExceptions;
   settings_panel_->FillOptions(options);
   const WindowConversion result = ConvertDocument(*input_area_->document(), options);
   output_source_ = OutputSource{WholeText(*input_area_), opened_file_, opened_ending_};

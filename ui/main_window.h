@@ -16,7 +16,6 @@ class QFrame;
 class QLabel;
 class QMenuBar;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 
 namespace zarnovel {
@@ -98,9 +97,7 @@ class MainWindow : public QWidget {
   QLabel* output_label_;
   QFrame* output_frame_;
   TextArea* output_area_;
-  QRadioButton* with_exceptions_;
-  QRadioButton* without_exceptions_;
-  // Beside the modes, and with them at any window size.
+  // The modes and the settings beside them, at any window size.
   SettingsPanel* settings_panel_;
   QLabel* status_line_;
   QStatusBar* status_bar_;

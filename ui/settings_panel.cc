@@ -3,10 +3,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
-#include "text/kept_word_list.h"
 #include "ui/look.h"
 
 namespace zarnovel {
@@ -20,6 +21,30 @@ constexpr int kLabelGap = 6;
 constexpr int kShareWidth = 58;
 constexpr int kMinLengthWidth = 44;
 
+// Where each setting stands in the window: the objectName of its control,
+// the name a screen reader gives it and the hint in an empty field; a
+// setting given by its choices has a radio button for each, named here.
+struct Place {
+  std::string_view setting;
+  const char* object_name;
+  const char* accessible_name;
+  const char* placeholder;
+};
+constexpr Place kPlaces[] = {
+    {"art", nullptr, nullptr, nullptr},
+    {"anteil", "shareChoice", "Anteil der vertauschten Wörter", nullptr},
+    {"mindestlaenge", "minLengthChoice", "Mindestlänge in Buchstaben", nullptr},
+    {"behalten", "keptWordsEdit", "Wörter behalten", "z. B. Anna, Photosynthese"},
+};
+constexpr std::pair<std::string_view, const char*> kChoiceButtons[] = {
+    {"mit-ausnahmen", "withExceptions"},
+    {"ohne-ausnahmen", "withoutExceptions"},
+};
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& tip) {
   auto* label = new QLabel(text, parent);
   SetColor(*label, QPalette::WindowText, kSilver);
@@ -28,57 +53,69 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& tip) {
   return label;
 }
 
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QRadioButton(text, parent);
+  button->setObjectName(QLatin1StringView(name));
+  button->setFont(SansFont(11));
+  SetColor(*button, QPalette::WindowText, kSilver);
+  return button;
+}
+
 template <typename Control>
-Control* Prepare(Control* control, const char* name, const QString& accessible_name,
-                 const QString& tip) {
-  control->setObjectName(QLatin1StringView(name));
-  control->setAccessibleName(accessible_name);
+Control* Prepare(Control* control, const Place& place, const QString& tip) {
+  control->setObjectName(QLatin1StringView(place.object_name));
+  control->setAccessibleName(QString::fromUtf8(place.accessible_name));
   control->setToolTip(tip);
   return control;
 }
 
 }  // namespace
 
-SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
+SettingsPanel::SettingsPanel(QWidget* window) : QWidget(window) {
   setObjectName(QStringLiteral("settingsPanel"));
   // Set before the controls exist, which take it as they are made: a combo
   // box given a font of its own makes its list at once, not when it first
   // opens.
   setFont(SansFont(11));
 
-  const QString share_tip = QStringLiteral(
-      "Wie viele der Wörter, die sich vertauschen lassen, vertauscht werden: bei 100 % alle, "
-      "bei 25 % etwa jedes vierte; welche es trifft, entscheidet der Zufall. Die übrigen bleiben "
-      "unverändert. Weniger ergibt einen leichteren Text.");
-  shareChoice = Prepare(new QComboBox(this), "shareChoice",
-                        QStringLiteral("Anteil der vertauschten Wörter"), share_tip);
-  for (const ConversionOptions::Share share : ConversionOptions::kShares) {
-    const int percent = static_cast<int>(share);
-    shareChoice->addItem(QStringLiteral("%1 %").arg(percent), percent);
+  for (const Place& place : kPlaces) {
+    const ConversionSetting* setting = FindConversionSetting(place.setting);
+    Row row{.setting = setting, .buttons = {}};
+    const QString tip = Text(setting->tooltip);
+    if (setting->given == ConversionSetting::Given::kByChoice) {
+      for (const SettingChoice& choice : setting->choices) {
+        const auto* button = std::ranges::find_if(
+            kChoiceButtons, [&](const auto& named) { return named.first == choice.value; });
+        row.buttons << MakeRadioButton(window, button->second, Text(choice.label));
+      }
+    } else if (!setting->choices.empty()) {
+      auto* box = Prepare(new QComboBox(this), place, tip);
+      for (const SettingChoice& choice : setting->choices) {
+        box->addItem(Text(choice.label), Text(choice.value));
+      }
+      row.control = box;
+    } else {
+      auto* edit = Prepare(new QLineEdit(this), place, tip);
+      if (place.placeholder != nullptr) {
+        edit->setPlaceholderText(QString::fromUtf8(place.placeholder));
+      }
+      row.control = edit;
+    }
+    if (row.control != nullptr) row.label = MakeLabel(this, Text(setting->label), tip);
+    rows_ << row;
   }
+  Show({});
+}
 
-  const QString min_length_tip = QStringLiteral(
-      "Wörter und Wortteile mit weniger Buchstaben bleiben unverändert (4 bis 10, normal 4). "
-      "Mehr ergibt einen leichteren Text.");
-  minLengthChoice = Prepare(new QComboBox(this), "minLengthChoice",
-                            QStringLiteral("Mindestlänge in Buchstaben"), min_length_tip);
-  for (int length = ConversionOptions::kShortestMinLength;
-       length <= ConversionOptions::kLongestMinLength; ++length) {
-    minLengthChoice->addItem(QString::number(length), length);
-  }
+void SettingsPanel::PlaceModes(const QRect& with_exceptions, const QRect& without_exceptions) {
+  const QList<QRadioButton*>& buttons = RowOf("art").buttons;
+  buttons[0]->setGeometry(with_exceptions);
+  buttons[1]->setGeometry(without_exceptions);
+}
 
-  const QString kept_words_tip = QStringLiteral(
-      "Diese Wörter bleiben unverändert wie die eingebauten Namen, etwa die Namen der Schüler: "
-      "als ganzes Wort oder als Teil eines Worts mit Bindestrich. Durch Komma, Semikolon oder "
-      "Leerzeichen getrennt; Satzzeichen am Anfang oder Ende eines Worts zählen nicht; auf Groß- "
-      "und Kleinschreibung kommt es an.");
-  keptWordsEdit = Prepare(new QLineEdit(this), "keptWordsEdit", QStringLiteral("Wörter behalten"),
-                          kept_words_tip);
-  keptWordsEdit->setPlaceholderText(QStringLiteral("z. B. Anna, Photosynthese"));
-
-  labels = {MakeLabel(this, QStringLiteral("Anteil"), share_tip),
-            MakeLabel(this, QStringLiteral("Mindestlänge"), min_length_tip),
-            MakeLabel(this, QStringLiteral("Wörter behalten:"), kept_words_tip)};
+const SettingsPanel::Row& SettingsPanel::RowOf(std::string_view setting) const {
+  return *std::find_if(rows_.begin(), rows_.end(),
+                       [&](const Row& row) { return row.setting->name == setting; });
 }
 
 // The share's choice and the words' field stand in one column after the
@@ -87,40 +124,76 @@ void SettingsPanel::resizeEvent(QResizeEvent* /*event*/) {
   auto place_label = [](QLabel* label, int right, int top) {
     label->move(right - kLabelGap - label->width(), top + (kRowHeight - label->height()) / 2);
   };
-  const int column = std::max(labels[0]->width(), labels[2]->width()) + kLabelGap;
+  QLabel* share_label = RowOf("anteil").label;
+  QLabel* words_label = RowOf("behalten").label;
+  QWidget* min_length = RowOf("mindestlaenge").control;
+  const int column = std::max(share_label->width(), words_label->width()) + kLabelGap;
   const int second_row = height() - kRowHeight;
-  labels[0]->move(0, (kRowHeight - labels[0]->height()) / 2);
-  shareChoice->setGeometry(column, 0, kShareWidth, kRowHeight);
-  minLengthChoice->setGeometry(width() - kMinLengthWidth, 0, kMinLengthWidth, kRowHeight);
-  place_label(labels[1], minLengthChoice->x(), 0);
-  labels[2]->move(0, second_row + (kRowHeight - labels[2]->height()) / 2);
-  keptWordsEdit->setGeometry(column, second_row, std::max(width() - column, 0), kRowHeight);
+  share_label->move(0, (kRowHeight - share_label->height()) / 2);
+  RowOf("anteil").control->setGeometry(column, 0, kShareWidth, kRowHeight);
+  min_length->setGeometry(width() - kMinLengthWidth, 0, kMinLengthWidth, kRowHeight);
+  place_label(RowOf("mindestlaenge").label, min_length->x(), 0);
+  words_label->move(0, second_row + (kRowHeight - words_label->height()) / 2);
+  QWidget* words = RowOf("behalten").control;
+  words->setGeometry(column, second_row, std::max(width() - column, 0), kRowHeight);
 }
 
-ConversionSettings SettingsPanel::Settings() const {
-  return {static_cast<ConversionOptions::Share>(shareChoice->currentData().toInt()),
-          minLengthChoice->currentData().toInt(), keptWordsEdit->text()};
+QString SettingsPanel::Value(const Row& row) const {
+  for (qsizetype i = 0; i < row.buttons.size(); ++i) {
+    if (row.buttons[i]->isChecked()) {
+      return Text(row.setting->choices[static_cast<std::size_t>(i)].value);
+    }
+  }
+  if (auto* box = qobject_cast<QComboBox*>(row.control)) return box->currentData().toString();
+  if (auto* edit = qobject_cast<QLineEdit*>(row.control)) return edit->text();
+  return Text(row.setting->default_value);
 }
 
-void SettingsPanel::Show(const ConversionSettings& settings) {
-  shareChoice->setCurrentIndex(shareChoice->findData(static_cast<int>(settings.share)));
-  minLengthChoice->setCurrentIndex(minLengthChoice->findData(settings.min_length));
-  keptWordsEdit->setText(settings.kept_words);
+void SettingsPanel::ShowValue(const Row& row, const QString& value) {
+  for (qsizetype i = 0; i < row.buttons.size(); ++i) {
+    if (Text(row.setting->choices[static_cast<std::size_t>(i)].value) == value) {
+      row.buttons[i]->setChecked(true);
+    }
+  }
+  if (auto* box = qobject_cast<QComboBox*>(row.control)) box->setCurrentIndex(box->findData(value));
+  if (auto* edit = qobject_cast<QLineEdit*>(row.control)) edit->setText(value);
 }
 
+SettingValues SettingsPanel::Settings() const {
+  SettingValues values;
+  for (const Row& row : rows_) {
+    if (row.setting->kept == ConversionSetting::Kept::kAcrossStarts) {
+      values[row.setting->name] = Value(row);
+    }
+  }
+  return values;
+}
+
+void SettingsPanel::Show(const SettingValues& values) {
+  for (const Row& row : rows_) {
+    const auto value = values.find(row.setting->name);
+    ShowValue(row, value != values.end() ? value->second : Text(row.setting->default_value));
+  }
+}
+
+// The controls offer only values the setters take, and a QString's UTF-8
+// is well formed (Qt writes a lone surrogate as "?"), so every setting is
+// taken as shown.
 void SettingsPanel::FillOptions(ConversionOptions& options) const {
-  const ConversionSettings settings = Settings();
-  options.share = settings.share;
-  options.min_length = settings.min_length;
-  // A QString's UTF-8 is well formed (Qt writes a lone surrogate as "?"),
-  // so every word is taken.
-  const QByteArray utf8 = settings.kept_words.toUtf8();
-  AddKeptWordList(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                  options.kept_words);
+  for (const Row& row : rows_) {
+    const QByteArray utf8 = Value(row).toUtf8();
+    row.setting->Set(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                     options);
+  }
 }
 
 QList<QWidget*> SettingsPanel::TabOrder() const {
-  return {shareChoice, minLengthChoice, keptWordsEdit};
+  QList<QWidget*> order;
+  for (const Row& row : rows_) {
+    for (QRadioButton* button : row.buttons) order << button;
+    if (row.control != nullptr) order << row.control;
+  }
+  return order;
 }
 
 }  // namespace zarnovel

@@ -1,12 +1,7 @@
 #include "web/page_engine.h"
 
-#include <algorithm>
-#include <iterator>
-#include <vector>
-
 #include "engine/conversion.h"
 #include "engine/utf8.h"
-#include "text/kept_word_list.h"
 #include "text/utf8_nfc.h"
 
 namespace zarnovel {
@@ -28,31 +23,6 @@ void ForEachLine(std::string_view text, Each each) {
 }
 
 }  // namespace
-
-std::optional<std::string> ApplyPageSettings(int share_percent, int min_length,
-                                             std::string_view kept_words,
-                                             ConversionOptions& options) {
-  const auto& shares = ConversionOptions::kShares;
-  const auto* share = std::find_if(std::begin(shares), std::end(shares), [&](auto share) {
-    return share_percent == static_cast<int>(share);
-  });
-  if (share == std::end(shares)) {
-    return "ungültiger Anteil „" + std::to_string(share_percent) +
-           "“ (erlaubt: 100, 75, 50 oder 25)";
-  }
-  constexpr int kMin = ConversionOptions::kShortestMinLength;
-  constexpr int kMax = ConversionOptions::kLongestMinLength;
-  if (min_length < kMin || min_length > kMax) {
-    return "ungültige Mindestlänge „" + std::to_string(min_length) +
-           "“ (erlaubt: " + std::to_string(kMin) + " bis " + std::to_string(kMax) + ")";
-  }
-  std::vector<std::u32string> words;
-  if (AddKeptWordList(kept_words, words)) return "ungültiges UTF-8 in den Wörtern zum Behalten";
-  options.share = *share;
-  options.min_length = min_length;
-  options.kept_words = std::move(words);
-  return std::nullopt;
-}
 
 PageResult ConvertPageText(std::string_view text, const PageOptions& options) {
   ConversionRun run(options.conversion, options.seed);

@@ -10,17 +10,6 @@
 
 namespace zarnovel {
 
-// The teacher's settings as the page's controls give them, put into
-// `options` as the filter's --anteil, --mindestlaenge and --behalten put
-// them: the share in percent, the minimum length, and the words to keep in
-// UTF-8, separated as AddKeptWordList (text/kept_word_list.h) separates them
-// and put into NFC. For a value the engine does not take (the controls offer
-// none, but the page's script could send one) returns a German message, as
-// the filter words it, and leaves `options` as it was.
-std::optional<std::string> ApplyPageSettings(int share_percent, int min_length,
-                                             std::string_view kept_words,
-                                             ConversionOptions& options);
-
 // What the page asks of one Konvert.
 struct PageOptions {
   ConversionOptions conversion;

@@ -158,14 +158,41 @@ test("Ctrl+Enter converts, and without a seed every Konvert gives a new variant"
   await page.close();
 });
 
-test("the mode and settings survive a reload and apply after it", async () => {
+// The controls are made from the engine's description of its settings.
+test("the settings' labels, tooltips and choices come from the engine", async () => {
+  const page = await openPage("3");
+  const shown = await page.evaluate(() => {
+    const labelOf = (id) => document.querySelector('label[for="' + id + '"]').textContent;
+    const choices = (id) => [...document.getElementById(id).options].map((o) => o.value + "=" + o.text);
+    const radio = (id) => document.getElementById(id);
+    return {
+      labels: ["share", "minLength", "keepWords"].map(labelOf),
+      share: choices("share"),
+      minLength: choices("minLength"),
+      modes: ["withExceptions", "withoutExceptions"].map(
+        (id) => radio(id).value + "=" + radio(id).nextElementSibling.textContent + "," + radio(id).checked),
+      tooltips: ["share", "minLength", "keepWords"].map((id) => document.getElementById(id).title !== ""),
+    };
+  });
+  assert.deepEqual(shown, {
+    labels: ["Anteil", "Mindestlänge", "Wörter behalten:"],
+    share: ["100=100 %", "75=75 %", "50=50 %", "25=25 %"],
+    minLength: ["4=4", "5=5", "6=6", "7=7", "8=8", "9=9", "10=10"],
+    modes: ["mit-ausnahmen=mit Ausnahmen,true", "ohne-ausnahmen=ohne Ausnahmen,false"],
+    tooltips: [true, true, true],
+  });
+  await page.close();
+});
+
+// The mode starts as "mit Ausnahmen" at every visit, as in the window.
+test("the settings survive a reload and apply after it, the mode does not", async () => {
   const page = await openPage("4");
   const settings = { share: "50", minLength: "7", keep: "Mu\u0308nchen, Ångström" };
   await setSettings(page, settings);
   await page.click("#withoutExceptions");
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
-  assert.equal(await page.$eval("#withoutExceptions", (radio) => radio.checked), true);
+  assert.equal(await page.$eval("#withExceptions", (radio) => radio.checked), true);
   assert.deepEqual(await page.evaluate(() => ({
     share: document.getElementById("share").value,
     minLength: document.getElementById("minLength").value,
@@ -173,7 +200,7 @@ test("the mode and settings survive a reload and apply after it", async () => {
   })), settings);
   await paste(page, typographic);
   await page.click("#konvertButton");
-  assert.equal(await page.$eval("#outputArea", (area) => area.value), filter(typographic, "4", "ohne", settings).output);
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), filter(typographic, "4", "mit", settings).output);
   await page.evaluate(() => localStorage.clear());
   await page.close();
 });
@@ -181,15 +208,19 @@ test("the mode and settings survive a reload and apply after it", async () => {
 test("a setting the engine does not take is refused with a message, and the output stays", async () => {
   const page = await openPage("6");
   const cases = [
-    { share: 60, minLength: 4, message: "ungültiger Anteil „60“ (erlaubt: 100, 75, 50 oder 25)" },
-    { share: 0, minLength: 4, message: "ungültiger Anteil „0“ (erlaubt: 100, 75, 50 oder 25)" },
-    { share: 100, minLength: 3, message: "ungültige Mindestlänge „3“ (erlaubt: 4 bis 10)" },
-    { share: 100, minLength: 11, message: "ungültige Mindestlänge „11“ (erlaubt: 4 bis 10)" },
+    { settings: { anteil: "60" }, message: "ungültiger Anteil „60“ (erlaubt: 100, 75, 50 oder 25)" },
+    { settings: { anteil: "0" }, message: "ungültiger Anteil „0“ (erlaubt: 100, 75, 50 oder 25)" },
+    { settings: { mindestlaenge: "3" }, message: "ungültige Mindestlänge „3“ (erlaubt: 4 bis 10)" },
+    { settings: { mindestlaenge: "11" }, message: "ungültige Mindestlänge „11“ (erlaubt: 4 bis 10)" },
+    { settings: { art: "ohne" }, message: "ungültige Art „ohne“ (erlaubt: mit-ausnahmen oder ohne-ausnahmen)" },
+    { settings: { behalten: [0x57, 0xc3] }, message: "ungültiges UTF-8 in den Wörtern zum Behalten" },
   ];
   for (const c of cases) {
-    const result = await page.evaluate((c) => Module.convert(new TextEncoder().encode("Beispiel\n"), {
-      mode: "mit", share: c.share, minLength: c.minLength, keep: new Uint8Array(0),
-    }), c);
+    const result = await page.evaluate((c) => {
+      const settings = Object.fromEntries(Object.entries(c.settings).map(
+        ([name, value]) => [name, typeof value === "string" ? value : new Uint8Array(value)]));
+      return Module.convert(new TextEncoder().encode("Beispiel\n"), { settings });
+    }, c);
     assert.deepEqual(result, { error: c.message }, JSON.stringify(c));
   }
   // Through the page: a choice the controls do not offer, as a script could add one.
@@ -303,9 +334,7 @@ test("a storm of 160,000 pairs of combining marks converts as the filter does", 
   const storm = "Wort" + "\u0301\u0316".repeat(160000) + " danach\n";
   const [took, output] = await page.evaluate((storm) => {
     const started = performance.now();
-    const result = Module.convert(new TextEncoder().encode(storm), {
-      mode: "mit", seed: "5", share: 100, minLength: 4, keep: new Uint8Array(0),
-    });
+    const result = Module.convert(new TextEncoder().encode(storm), { seed: "5" });
     return [performance.now() - started, result.text];
   }, storm);
   assert.ok(took < kStormBoundMs, `${took} ms`);

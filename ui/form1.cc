@@ -664,10 +664,16 @@ void TForm1::AskWorksheetSettings(const QString& title,
   dialog->open();
 }
 
-// The output, and as its solution the text it was converted from.
+// The output, as its solution the text it was converted from, and the
+// settings that levels and variants convert it with.
 WorksheetText TForm1::CurrentWorksheetText() const {
+  ConversionOptions options;
+  options.mode = withExceptions->isChecked() ? ConversionOptions::Mode::kWithExceptions
+                                             : ConversionOptions::Mode::kWithoutExceptions;
+  settingsPanel->FillOptions(options);
   return {WorksheetParagraphs(WholeText(*outputArea)),
-          WorksheetParagraphs(outputSource ? outputSource->input : WholeText(*inputArea))};
+          WorksheetParagraphs(outputSource ? outputSource->input : WholeText(*inputArea)),
+          std::move(options)};
 }
 
 const QString& TForm1::OutputFile() const { return outputSource ? outputSource->file : openedFile; }

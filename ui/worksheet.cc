@@ -50,6 +50,9 @@ QFont SheetQFont(const SheetLook& look, double point_size, QFont::Weight weight,
   font.setPointSizeF(point_size);
   font.setWeight(weight);
   font.setItalic(italic);
+  // Without ligatures, so that every letter reads back from the PDF as the
+  // letter it is, as in the text areas.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   if (look.letter_spacing == LetterSpacing::kWide) {
     font.setLetterSpacing(QFont::PercentageSpacing, kWideLetterPercent);
     font.setWordSpacing(kWideWordEm * point_size * device.logicalDpiX() / 72.0);
@@ -199,14 +202,17 @@ class SheetFlow {
   }
 
   // Places a whole paragraph, split between pages only with at least
-  // min_lines_at_split lines on each side.
-  void PlaceParagraph(const QTextLayout& layout, const TextStyle& style, bool writing) {
+  // min_lines_at_split lines on each side; its last lines stand on the page
+  // of what `trailing` high follows them.
+  void PlaceParagraph(const QTextLayout& layout, const TextStyle& style, bool writing,
+                      double trailing = 0) {
     const int least = rules_.min_lines_at_split;
     const double row = RowHeight(style, writing);
     for (int next = 0; next < layout.lineCount();) {
       const int remaining = layout.lineCount() - next;
       const int fit = RowsLeft(row);
-      if (remaining <= fit) {
+      const bool trailing_fits = y_ + remaining * row + trailing <= area_.height;
+      if (remaining <= fit && (trailing_fits || (y_ == 0 && remaining < 2 * least))) {
         PlaceLines(layout, next, remaining, style, writing);
         return;
       }
@@ -217,7 +223,7 @@ class SheetFlow {
           continue;
         }
         // A page too short for the rule takes what it can.
-        count = std::max(fit, 1);
+        count = std::max(std::min(fit, remaining), 1);
       }
       PlaceLines(layout, next, count, style, writing);
       next += count;
@@ -279,19 +285,30 @@ class SheetFlow {
                               LeadHeight(part.paragraphs[i + 1], body_, section.writing_lines);
         if (y_ + needed > area_.height && needed <= area_.height) NewPage();
       }
-      PlaceParagraph(*layout, body_, section.writing_lines);
+      const bool last = i + 1 == part.paragraphs.size();
+      PlaceParagraph(*layout, body_, section.writing_lines,
+                     last && part.timed_words ? gap + TimeBoxHeight(*part.timed_words) : 0);
       after_text = true;
     }
     if (part.timed_words) PlaceTimeBox(*part.timed_words, gap);
   }
 
-  void PlaceTimeBox(std::uint64_t words, double gap) {
-    const QString text =
-        QStringLiteral("Zeit: ________ Sekunden     Wörter: %1     Wörter pro Minute: ________")
-            .arg(words);
+  static QString TimeBoxText(std::uint64_t words) {
+    return QStringLiteral("Zeit: ________ Sekunden     Wörter: %1     Wörter pro Minute: ________")
+        .arg(words);
+  }
+
+  double TimeBoxHeight(std::uint64_t words) const {
     const double padding = kBoxPaddingLines * plain_.line_height;
-    const auto layout = Layout(text, plain_, {}, area_.width - 2 * padding);
-    const double height = layout->lineCount() * plain_.line_height + 2 * padding;
+    return Layout(TimeBoxText(words), plain_, {}, area_.width - 2 * padding)->lineCount() *
+               plain_.line_height +
+           2 * padding;
+  }
+
+  void PlaceTimeBox(std::uint64_t words, double gap) {
+    const double padding = kBoxPaddingLines * plain_.line_height;
+    const auto layout = Layout(TimeBoxText(words), plain_, {}, area_.width - 2 * padding);
+    const double height = TimeBoxHeight(words);
     Gap(gap);
     if (y_ > 0 && y_ + height > area_.height) NewPage();
     if (painter_) {

@@ -30,13 +30,16 @@ struct Finished {
 
 // Runs `program` with `arguments`, with no display and no platform chosen.
 Finished RunProgram(const QString& program, const QStringList& arguments, const QString& folder,
-                    const QByteArray& input = {}) {
+                    const QByteArray& input = {}, const QString& font_configuration = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+  if (!font_configuration.isEmpty()) {
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), font_configuration);
+  }
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(folder);
   process.start(program, arguments);
@@ -208,6 +211,28 @@ TEST_F(SheetCommandTest, AFileThatFailsIsNamed) {
               QString::fromUtf8(c.message));
     EXPECT_FALSE(QFile::exists(Pdf()));
   }
+}
+
+// Where the chosen font is missing, nothing is written and the message
+// names the package that brings it; the serif is always there.
+TEST_F(SheetCommandTest, AMissingFontIsNamed) {
+  const QString only = QStringLiteral(ZARNOVEL_LIBERATION_FONTS_ONLY);
+  const QStringList arguments = {QStringLiteral("--arbeitsblatt=blatt.pdf"),
+                                 QStringLiteral("--schrift=opendyslexic"),
+                                 QStringLiteral("Wald.txt")};
+  const Finished missing =
+      RunProgram(QStringLiteral(ZARNOVEL_PROGRAM), arguments, dir_.path(), {}, only);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.endsWith(
+      QStringLiteral("zarnovel: die Schrift OpenDyslexic ist nicht installiert (Paket "
+                     "fonts-opendyslexic); kein Arbeitsblatt gespeichert\n")))
+      << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Pdf()));
+  const Finished serif =
+      RunProgram(QStringLiteral(ZARNOVEL_PROGRAM), {arguments[0], QStringLiteral("Wald.txt")},
+                 dir_.path(), {}, only);
+  EXPECT_EQ(serif.status, 0) << serif.err.toStdString();
+  EXPECT_TRUE(QFile::exists(Pdf()));
 }
 
 // The sheet shows the filter's words for the same seed, under the name

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -451,6 +454,31 @@ TEST(WorksheetDialogTest, ProposesTitleAndTaskAndKeepsTheChoices) {
   EXPECT_EQ(kept.task, QString::fromUtf8(ProposedTask(Exercise::kReadingSpeed).data()));
   kept.task.reset();
   EXPECT_EQ(kept, want);
+}
+
+// Where a font the dialog offers is missing, its list says so, and choosing
+// it names the package that brings it and keeps the dialog from being
+// accepted until another is chosen.
+TEST(WorksheetDialogTest, AMissingFontIsNamed) {
+  if (SheetFontInstalled(SheetFont::kLiteracy)) {
+    GTEST_SKIP() << "Andika is installed; run with a font configuration without it";
+  }
+  WorksheetDialog dialog(QString{});
+  const auto font = dialog.findChild<QComboBox*>(QStringLiteral("font"));
+  const auto missing = dialog.findChild<QLabel*>(QStringLiteral("fontMissing"));
+  const auto ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  EXPECT_EQ(font->itemText(font->findData(static_cast<int>(SheetFont::kSans))),
+            QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(font->itemText(font->findData(static_cast<int>(SheetFont::kLiteracy))),
+            QStringLiteral("Andika (nicht installiert)"));
+  font->setCurrentIndex(font->findData(static_cast<int>(SheetFont::kLiteracy)));
+  EXPECT_TRUE(missing->isVisibleTo(&dialog));
+  EXPECT_EQ(missing->text(), QStringLiteral("Die Schrift Andika ist nicht installiert (Paket "
+                                            "fonts-sil-andika). Bitte eine der anderen wählen."));
+  EXPECT_FALSE(ok->isEnabled());
+  font->setCurrentIndex(font->findData(static_cast<int>(SheetFont::kSans)));
+  EXPECT_FALSE(missing->isVisibleTo(&dialog));
+  EXPECT_TRUE(ok->isEnabled());
 }
 
 }  // namespace

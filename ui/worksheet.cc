@@ -40,8 +40,11 @@ constexpr double kBoxPaddingLines = 0.4;
 constexpr double kWritingLineAt = 0.85;
 constexpr double kRulePt = 0.5;
 
-const QString kNameLine =
-    QStringLiteral("Name: ________________   Klasse: ______   Datum: ____________");
+// The lines to write on after "Name:", "Klasse:" and "Datum:", in
+// underscores, where the width allows it.
+constexpr int kNameBlanks = 16;
+constexpr int kClassBlanks = 6;
+constexpr int kDateBlanks = 12;
 
 QFont SheetQFont(const SheetLook& look, double point_size, QFont::Weight weight, bool italic,
                  QPaintDevice& device) {
@@ -325,10 +328,26 @@ class SheetFlow {
     y_ += padding;
   }
 
+  // "Name: ____  Klasse: ____  Datum: ____" on one line, its blanks
+  // shortened where large or wide letters need it.
+  QString NameLine() const {
+    const QFontMetricsF metrics(plain_.font, &device_);
+    QString line;
+    for (int tenths = 10; tenths >= 2; --tenths) {
+      const auto blanks = [&](int count) {
+        return QString(std::max(2, count * tenths / 10), u'_');
+      };
+      line = QStringLiteral("Name: %1   Klasse: %2   Datum: %3")
+                 .arg(blanks(kNameBlanks), blanks(kClassBlanks), blanks(kDateBlanks));
+      if (metrics.horizontalAdvance(line) <= area_.width) break;
+    }
+    return line;
+  }
+
   void FlowSection(const SheetSection& section) {
     const double gap = rules_.paragraph_gap_lines * body_.line_height;
     if (section.name_line) {
-      PlaceHeaderLine(kNameLine, plain_);
+      PlaceHeaderLine(NameLine(), plain_);
       y_ += gap;
     }
     if (!section.heading.empty()) PlaceHeaderLine(QString::fromStdString(section.heading), strong_);

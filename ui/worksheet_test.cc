@@ -249,6 +249,35 @@ TEST_F(WorksheetTest, AHeadingStaysWithItsText) {
   }
 }
 
+// A text to be timed is not split between pages where a page holds it: the
+// second starts a new page rather than go on on the next.
+TEST_F(WorksheetTest, ATimedTextStandsOnOnePage) {
+  WorksheetSettings settings = TextOnly();
+  settings.exercise = Exercise::kReadingSpeed;
+  for (int words = 6; words <= 30; words += 2) {
+    SCOPED_TRACE(words);
+    // Three paragraphs, each too short to be split.
+    QStringList first;
+    QStringList second;
+    for (int number = 0; number < 3; ++number) {
+      first << Paragraph(number, words);
+      second << Paragraph(10 + number, words);
+    }
+    const QString pdf = Path(QStringLiteral("tempo.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, Texts(second.join(u'\n'), first.join(u'\n'))),
+              std::nullopt);
+    const QStringList pages = Pages(pdf);
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const QString& text) {
+      return text.contains(QStringLiteral("Text 2: vertauscht"));
+    });
+    ASSERT_NE(page, pages.end());
+    EXPECT_TRUE(page->contains(Words(second.first()).first()) &&
+                page->contains(Words(second.last()).last()) &&
+                page->count(QStringLiteral("Wörter pro Minute")) == (page == pages.begin() ? 2 : 1))
+        << page->toStdString();
+  }
+}
+
 // The solution marks the words that were scrambled: bold ones in a bold
 // face, underlined ones in the text's own face.
 TEST_F(WorksheetTest, TheSolutionMarksTheScrambledWords) {

@@ -368,6 +368,34 @@ TEST_F(WorksheetTest, APageLongParagraphStartsBelowTheTitle) {
   }
 }
 
+// One level and one variant print the output as it is; more convert the
+// original anew with the window's settings, from a seed of the clock.
+TEST(WorksheetContentTest, LevelsAndVariantsConvertWithTheWindowsSettings) {
+  WorksheetText text = Texts(QStringLiteral("von Hnad gbescirheen"),
+                             QStringLiteral("von Hand geschrieben, Apfelbaum"));
+  text.options.min_length = 10;
+  text.options.kept_words = {U"geschrieben"};
+  WorksheetSettings settings;
+  settings.solution = Solution::kLeftOut;
+  const Sheet shown = WorksheetContent(settings, text);
+  ASSERT_EQ(shown.sections.size(), 1u);
+  EXPECT_EQ(shown.sections[0].parts[0].paragraphs[0].words[1].text, "Hnad");
+
+  settings.levels = 2;
+  settings.variants = 3;
+  const Sheet sheet = WorksheetContent(settings, text);
+  ASSERT_EQ(sheet.sections.size(), 6u);
+  EXPECT_EQ(sheet.sections[5].heading, "Variante 3, Stufe 2 von 2");
+  ASSERT_TRUE(sheet.sections[0].seed && sheet.sections[2].seed);
+  EXPECT_EQ(*sheet.sections[2].seed, VariantSeed(*sheet.sections[0].seed, 2));
+  // Too short for the minimum length, or kept: every word stays.
+  for (const SheetSection& section : sheet.sections) {
+    std::string words;
+    for (const SheetWord& word : section.parts[0].paragraphs[0].words) words += word.text + ' ';
+    EXPECT_EQ(words, "von Hand geschrieben, Apfelbaum ") << section.heading;
+  }
+}
+
 TEST_F(WorksheetTest, WithoutSolutionThereIsNoSolutionPage) {
   const QString pdf = Path(QStringLiteral("ohne.pdf"));
   ASSERT_EQ(

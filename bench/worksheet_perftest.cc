@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: worksheet_perftest SCRAMBLED ORIGINAL OUT.pdf\n");
     return 2;
   }
+  // The dialog proposes its defaults, not what the user chose last.
+  const QTemporaryDir kept_settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept_settings.path());
   const zarnovel::WorksheetText text{ReadText(argv[1]), ReadText(argv[2]), {}};
   const QString out = QString::fromLocal8Bit(argv[3]);
   const zarnovel::WorksheetSettings settings =

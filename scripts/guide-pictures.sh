@@ -96,23 +96,25 @@ capture() {
     -bordercolor white -border 10 +append docs/anleitung-blatt.png
 }
 
-# The first page of a sheet of examples/photosynthese.txt made with the
-# options after $1, as docs/anleitung-$1.png.
+# Pages of a sheet of examples/photosynthese.txt made with the options
+# after $1 (the first page, or those of --pages FIRST LAST side by side), as
+# docs/anleitung-$1.png.
 sheet_picture() {
-  local name=$1 page=1
+  local name=$1 first=1 last=1
   shift
-  if [ "$1" = --page ]; then
-    page=$2
-    shift 2
+  if [ "$1" = --pages ]; then
+    first=$2
+    last=$3
+    shift 3
   fi
   local work
   work=$(mktemp -d)
   build/bin/zarnovel --arbeitsblatt="$work/blatt.pdf" --seed=4 --titel='Pflanzen und Licht' \
     --behalten=Maria,Karl-Heinz,Leipzig,Kohlendioxid "$@" examples/photosynthese.txt
-  pdftoppm -png -f "$page" -l "$page" -scale-to-x 500 -scale-to-y -1 -singlefile \
-    "$work/blatt.pdf" "$work/page"
-  convert "$work/page.png" -bordercolor '#808080' -border 1 -bordercolor white -border 10 \
-    "docs/anleitung-$name.png"
+  pdftoppm -png -f "$first" -l "$last" -scale-to-x 500 -scale-to-y -1 "$work/blatt.pdf" \
+    "$work/page"
+  convert "$work"/page-*.png -bordercolor '#808080' -border 1 -bordercolor white -border 10 \
+    +append "docs/anleitung-$name.png"
   rm -rf "$work"
 }
 
@@ -120,9 +122,9 @@ sheets() {
   sheet_picture lesetext --uebung=lesetext --schrift=andika --schriftgroesse=16
   sheet_picture abschreiben --uebung=abschreiben --schrift=sans --schriftgroesse=16 \
     --zeilenabstand=1
-  sheet_picture lesetempo --uebung=lesetempo --schrift=opendyslexic --schriftgroesse=12 \
-    --zeilenabstand=1,5 --weite-abstaende --loesung=ohne
-  sheet_picture stufen --page 5 --stufen=4 --loesung=fett
+  sheet_picture lesetempo --uebung=lesetempo --schrift=opendyslexic --schriftgroesse=10 \
+    --zeilenabstand=1 --weite-abstaende --loesung=ohne
+  sheet_picture stufen --pages 5 5 --stufen=4 --loesung=fett
 }
 
 if [ "${1:-}" = --capture ]; then

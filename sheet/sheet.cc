@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "text/utf8_nfc.h"
+#include "text/utf8_or_windows1252.h"
 
 namespace zarnovel {
 
@@ -54,8 +55,14 @@ std::vector<std::string> SourceLines(std::string_view text) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    // Ill-formed text is the caller's fault; its line is taken as it is.
-    lines.emplace_back(nfc.Take(line) ? line : nfc.text());
+    std::string decoded;
+    if (nfc.Take(line)) {
+      // Bytes that are not UTF-8 are read as a text file's are.
+      DecodeUtf8OrWindows1252(line, decoded);
+      nfc.Take(decoded);
+    }
+    // text() may view `decoded`.
+    lines.emplace_back(nfc.text());
     if (end == text.size()) break;
     start = end + 1;
   }

@@ -157,8 +157,10 @@ struct Sheet {
 // (cut at spaces, trimmed of U+0000 to U+0020); a word is changed where the
 // conversion gave other text than the original. The same text, options,
 // seed and settings give the same sheet on every front end of one build.
-// REQUIRES: `text` is valid UTF-8 (it is put into NFC here); `options` and
-// `settings` as their fields require.
+// The text is put into NFC here; a line with bytes that are not UTF-8 is
+// read as DecodeUtf8OrWindows1252 (text/utf8_or_windows1252.h) reads a
+// file's, so that nothing is lost. REQUIRES: `options` and `settings` as
+// their fields require.
 Sheet BuildSheet(std::string_view text, const ConversionOptions& options, std::uint64_t seed,
                  const SheetSettings& settings);
 
@@ -166,8 +168,8 @@ Sheet BuildSheet(std::string_view text, const ConversionOptions& options, std::u
 // output, `original` the text it came from (as for BuildSheet). One level
 // and one variant, whatever `settings` ask; no seed is printed. A word is
 // changed where the two differ at its place; an output edited by hand may
-// have other words than the original, and is printed as it is.
-// REQUIRES: both valid UTF-8.
+// have other words than the original, and is printed as it is. Both are
+// read as BuildSheet reads its text.
 Sheet SheetOfConvertedText(std::string_view scrambled, std::string_view original,
                            const SheetSettings& settings);
 

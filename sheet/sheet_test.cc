@@ -190,6 +190,16 @@ TEST(SheetTest, ExercisesShapeThePupilsPart) {
   }
 }
 
+// Text reaches the sheet in NFC, and bytes that are not UTF-8 as the
+// Windows-1252 characters a text file's are read as.
+TEST(SheetTest, TextIsReadAsTextFilesAre) {
+  const Sheet sheet = BuildSheet(
+      "Viele Gr\xFC\xDF"
+      "e aus K\xF6ln\nscho\u0308n\n",
+      {}, kSeed, {});
+  EXPECT_EQ(Text(sheet.sections[1]), "Viele Grüße aus Köln\nschön\n");
+}
+
 TEST(SheetTest, OnlyAShortLineBeforeTextIsKeptWithIt) {
   const std::string text =
       "Kapitel 1\nEs war einmal.\nKurz.\nNoch ein Satz.\nDie Überschrift vor einer Leerzeile\n\n"

@@ -254,8 +254,32 @@ class SheetFlow {
     return RowHeight(style, writing) * (lines < 2 * least ? lines : least);
   }
 
+  // The height of a timed part, label, text and box, as it stands on one
+  // page; or more than a page, counted no further.
+  double TimedPartHeight(const SheetSection& section, const SheetPart& part, double gap) const {
+    double height = 2 * gap + TimeBoxHeight(*part.timed_words);
+    if (!part.label.empty()) {
+      height +=
+          Layout(QString::fromStdString(part.label), strong_)->lineCount() * strong_.line_height;
+    }
+    for (const SheetParagraph& paragraph : part.paragraphs) {
+      if (height > area_.height) break;
+      height += paragraph.words.empty()
+                    ? body_.line_height
+                    : gap + Layout(Marked(paragraph, Solution::kLeftOut).text, body_)->lineCount() *
+                                RowHeight(body_, section.writing_lines);
+    }
+    return height;
+  }
+
   void FlowPart(const SheetSection& section, const SheetPart& part) {
     const double gap = rules_.paragraph_gap_lines * body_.line_height;
+    // A text to be timed is read from one page where one holds it; the
+    // first stays below the section's header.
+    if (part.timed_words && y_ > 0 && &part != &section.parts.front()) {
+      const double height = TimedPartHeight(section, part, gap);
+      if (height <= area_.height && y_ + height > area_.height) NewPage();
+    }
     if (!part.label.empty()) {
       Gap(gap);
       const auto label = Layout(QString::fromStdString(part.label), strong_);

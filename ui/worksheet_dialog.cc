@@ -181,7 +181,7 @@ WorksheetDialog::WorksheetDialog(const QString& opened_file, QWidget* parent)
   form->addRow(QStringLiteral("&Aufgabe:"), task_);
   form->addRow(name_line_);
   form->addRow(QStringLiteral("Ü&bung:"), exercise_);
-  form->addRow(QStringLiteral("Schrif&t:"), font_);
+  form->addRow(QStringLiteral("Sc&hrift:"), font_);
   form->addRow(font_missing_);
   form->addRow(QStringLiteral("&Schriftgröße:"), text_size_);
   form->addRow(QStringLiteral("&Zeilenabstand:"), line_spacing_);

@@ -249,6 +249,35 @@ TEST_F(WorksheetTest, AHeadingStaysWithItsText) {
   }
 }
 
+// A text to be timed is not split between pages where a page holds it: the
+// second starts a new page rather than go on on the next.
+TEST_F(WorksheetTest, ATimedTextStandsOnOnePage) {
+  WorksheetSettings settings = TextOnly();
+  settings.exercise = Exercise::kReadingSpeed;
+  for (int words = 6; words <= 30; words += 2) {
+    SCOPED_TRACE(words);
+    // Three paragraphs, each too short to be split.
+    QStringList first;
+    QStringList second;
+    for (int number = 0; number < 3; ++number) {
+      first << Paragraph(number, words);
+      second << Paragraph(10 + number, words);
+    }
+    const QString pdf = Path(QStringLiteral("tempo.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, Texts(second.join(u'\n'), first.join(u'\n'))),
+              std::nullopt);
+    const QStringList pages = Pages(pdf);
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const QString& text) {
+      return text.contains(QStringLiteral("Text 2: vertauscht"));
+    });
+    ASSERT_NE(page, pages.end());
+    EXPECT_TRUE(page->contains(Words(second.first()).first()) &&
+                page->contains(Words(second.last()).last()) &&
+                page->count(QStringLiteral("Wörter pro Minute")) == (page == pages.begin() ? 2 : 1))
+        << page->toStdString();
+  }
+}
+
 // The solution marks the words that were scrambled: bold ones in a bold
 // face, underlined ones in the text's own face.
 TEST_F(WorksheetTest, TheSolutionMarksTheScrambledWords) {
@@ -336,6 +365,34 @@ TEST_F(WorksheetTest, APageLongParagraphStartsBelowTheTitle) {
     const QStringList pages = Pages(pdf);
     EXPECT_TRUE(pages.first().contains(Words(text.scrambled).first()))
         << pages.first().toStdString();
+  }
+}
+
+// One level and one variant print the output as it is; more convert the
+// original anew with the window's settings, from a seed of the clock.
+TEST(WorksheetContentTest, LevelsAndVariantsConvertWithTheWindowsSettings) {
+  WorksheetText text = Texts(QStringLiteral("von Hnad gbescirheen"),
+                             QStringLiteral("von Hand geschrieben, Apfelbaum"));
+  text.options.min_length = 10;
+  text.options.kept_words = {U"geschrieben"};
+  WorksheetSettings settings;
+  settings.solution = Solution::kLeftOut;
+  const Sheet shown = WorksheetContent(settings, text);
+  ASSERT_EQ(shown.sections.size(), 1u);
+  EXPECT_EQ(shown.sections[0].parts[0].paragraphs[0].words[1].text, "Hnad");
+
+  settings.levels = 2;
+  settings.variants = 3;
+  const Sheet sheet = WorksheetContent(settings, text);
+  ASSERT_EQ(sheet.sections.size(), 6u);
+  EXPECT_EQ(sheet.sections[5].heading, "Variante 3, Stufe 2 von 2");
+  ASSERT_TRUE(sheet.sections[0].seed && sheet.sections[2].seed);
+  EXPECT_EQ(*sheet.sections[2].seed, VariantSeed(*sheet.sections[0].seed, 2));
+  // Too short for the minimum length, or kept: every word stays.
+  for (const SheetSection& section : sheet.sections) {
+    std::string words;
+    for (const SheetWord& word : section.parts[0].paragraphs[0].words) words += word.text + ' ';
+    EXPECT_EQ(words, "von Hand geschrieben, Apfelbaum ") << section.heading;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -128,8 +130,10 @@ MainWindow::MainWindow(QWidget* parent)
   SetTabOrder();
   TrackFocusFrame();
   ApplySettings();
+  // The starting text is no edit to undo.
+  input_area_->setUndoRedoEnabled(false);
   ShowInstructions();
-  input_area_->document()->clearUndoRedoStacks();
+  input_area_->setUndoRedoEnabled(true);
 }
 
 // Writes only what changed: most runs change nothing, and then the file is
@@ -502,7 +506,32 @@ void MainWindow::Konvert() {
   SetOutputCue();
 }
 
-void MainWindow::Quit() { QCoreApplication::quit(); }
+// Through close(), so that the key, the bar, the menu and the window's close
+// box all ask first where a typed text would be lost.
+void MainWindow::Quit() {
+  if (close()) QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (HoldsTextOfNoFile() &&
+      QMessageBox::question(this, QStringLiteral("Beenden"),
+                            QStringLiteral("Der Text im oberen Feld ist in keiner Datei "
+                                           "gespeichert und geht beim Beenden verloren.\n\n"
+                                           "Zarnovel trotzdem beenden?"),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+// The input's document is unmodified while it holds the instructions or the
+// file opened last as it was read (also after undo returns to them).
+bool MainWindow::HoldsTextOfNoFile() const {
+  const QTextDocument& input = *input_area_->document();
+  return !input.isEmpty() && input.isModified();
+}
 
 void MainWindow::ShowInstructions() {
   QString text;
@@ -511,6 +540,7 @@ void MainWindow::ShowInstructions() {
     text += u'\n';
   }
   input_area_->ReplaceText(text);
+  input_area_->document()->setModified(false);
   ForgetOpenedFile();
 }
 
@@ -579,6 +609,7 @@ void MainWindow::OpenFile(const QString& path) {
   bool shown = false;
   OpenTextFile(*this, path, [&](const OpenedText& opened) {
     input_area_->ReplaceText(opened.text);
+    input_area_->document()->setModified(false);
     opened_file_ = path;
     opened_ending_ = opened.ending;
     file_status_->setText(EncodingNotice(opened));

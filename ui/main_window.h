@@ -48,6 +48,9 @@ class MainWindow : public QWidget {
   void OpenFile(const QString& path);
 
  protected:
+  // Asks first where the input holds a text that was typed or pasted and
+  // is in no file; the instructions and a file as opened close at once.
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +71,7 @@ class MainWindow : public QWidget {
 
   void Konvert();
   void Quit();
+  bool HoldsTextOfNoFile() const;
   void PasteInput();
   void CopyOutput();
   void ClearInput();

@@ -1832,19 +1832,92 @@ class MainWindowTest : public QObject {
              QStringLiteral("&Rückgängig"));
   }
 
-  void beendenEndsTheProgramWithoutAsking_data() {
+  // Beenden by the bar, the key, the menu or the window's close box while
+  // the input holds `input`: "instructions" as at the start, "file" a file
+  // opened and not changed, "typed" a text typed into it, "pasted" the
+  // clipboard's. With a text of no file it asks first, with Qt's German
+  // question; "stay" keeps the window and the text, "quit" ends the
+  // program, as Beenden does at once otherwise.
+  void beendenAsksOnlyForATextOfNoFile_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("click") << "click";
-    QTest::newRow("Ctrl+Q") << "Ctrl+q";
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("answer");  // "" where nothing may be asked
+    QTest::newRow("click, the instructions") << "click"
+                                             << "instructions"
+                                             << "";
+    QTest::newRow("Ctrl+Q, the instructions") << "Ctrl+q"
+                                              << "instructions"
+                                              << "";
+    QTest::newRow("close box, a file as opened") << "close box"
+                                                 << "file"
+                                                 << "";
+    QTest::newRow("menu, a typed text undone") << "menu"
+                                               << "undone"
+                                               << "";
+    QTest::newRow("Ctrl+Q, a typed text, stay") << "Ctrl+q"
+                                                << "typed"
+                                                << "stay";
+    QTest::newRow("close box, a pasted text, stay") << "close box"
+                                                    << "pasted"
+                                                    << "stay";
+    QTest::newRow("menu, a typed text, stay") << "menu"
+                                              << "typed"
+                                              << "stay";
+    QTest::newRow("click, a changed file, quit") << "click"
+                                                 << "changed file"
+                                                 << "quit";
   }
-  void beendenEndsTheProgramWithoutAsking() {
+  void beendenAsksOnlyForATextOfNoFile() {
     QFETCH(QString, how);
-    // Both timers belong to this test and go with it.
+    QFETCH(QString, input);
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    if (input.endsWith("file")) {
+      QFile file(folder.filePath(QStringLiteral("brief.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("Ein Brief\n");
+      file.close();
+      DropFile(*InputArea().viewport(), file.fileName());
+      QCOMPARE(WholeText(InputArea()), QStringLiteral("Ein Brief\n"));
+      ClickInto(InputArea());
+    }
+    if (input == "typed" || input == "changed file" || input == "undone") {
+      ClickInto(InputArea());
+      QTest::keyClicks(&InputArea(), QStringLiteral("Getippt"));
+    }
+    if (input == "undone") {
+      QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(WholeText(InputArea()), ReadInstructionsFile());
+    }
+    if (input == "pasted") {
+      QGuiApplication::clipboard()->setText(QStringLiteral("vom Klemmbrett"));
+      ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    }
+    const QString before = WholeText(InputArea());
+
+    // The timers belong to this test and go with it.
+    QStringList asked;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (question == nullptr) return;
+      asked << question->text() << question->button(QMessageBox::Yes)->text()
+            << question->button(QMessageBox::No)->text();
+      question->button(answer == "quit" ? QMessageBox::Yes : QMessageBox::No)->click();
+      // Staying, the window is still there a moment later.
+      if (answer == "stay") {
+        QTimer::singleShot(300, this, [] { QCoreApplication::exit(2); });
+      }
+    });
     QTimer give;
     give.setSingleShot(true);
-    connect(&give, &QTimer::timeout, this, [this, how] {
+    connect(&give, &QTimer::timeout, this, [&] {
       if (how == "click") {
         ClickSection(QStringLiteral("Beenden"));
+      } else if (how == "close box") {
+        form->windowHandle()->close();
+      } else if (how == "menu") {
+        Control<QMenu>("fileMenu").actions().last()->trigger();
       } else {
         zarnovel::SendKeysThroughX(form->winId(), how);
       }
@@ -1852,9 +1925,27 @@ class MainWindowTest : public QObject {
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    answering.start(50);
     give.start(0);
     deadline.start(10000);
-    QCOMPARE(QApplication::exec(), 0);
+    const int status = QApplication::exec();
+
+    if (answer.isEmpty()) {
+      QCOMPARE(asked, QStringList());
+      QCOMPARE(status, 0);
+      return;
+    }
+    QCOMPARE(asked.size(), 3);
+    QVERIFY2(asked[0].contains(QStringLiteral("in keiner Datei gespeichert")),
+             qPrintable(asked[0]));
+    QCOMPARE(asked.mid(1), (QStringList{"&Ja", "&Nein"}));
+    if (answer == "quit") {
+      QCOMPARE(status, 0);
+    } else {
+      QCOMPARE(status, 2);
+      QVERIFY(form->isVisible());
+      QCOMPARE(WholeText(InputArea()), before);
+    }
   }
 };
 

@@ -107,6 +107,22 @@ QString WholeText(const TextArea& area) {
   return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
+// Qt's German texts name the modifiers and keys as German keyboards label
+// them ("Strg", "Umschalt", "Rücktaste", "Entf"), but keep "Return", which
+// they label "Eingabe". Installed after them, this is asked first.
+class GermanReturnKey : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Return") == 0) {
+      return QStringLiteral("Eingabe");
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
 void InstallGermanToolkitTexts(QApplication& application) {
@@ -114,6 +130,7 @@ void InstallGermanToolkitTexts(QApplication& application) {
   if (translator->load(QStringLiteral("qtbase_de"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(translator);
+    QApplication::installTranslator(new GermanReturnKey(&application));
   }
 }
 

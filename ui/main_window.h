@@ -26,8 +26,9 @@ class SettingsPanel;
 class TextArea;
 
 // Loads Qt's own German texts (context menus of the text areas, the file
-// dialogs and the like), so that the toolkit speaks the same language as the
-// window.
+// dialogs, the names of keys and the like), so that the toolkit speaks the
+// same language as the window, and names keys as German keyboards label
+// them ("Strg+Eingabe").
 void InstallGermanToolkitTexts(QApplication& application);
 
 // The program's one window: a menu bar, and below it the window as it is

@@ -49,7 +49,6 @@
 #include <utility>
 
 #include "text/file_message.h"
-#include "ui/commands.h"
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
@@ -1634,7 +1633,8 @@ class MainWindowTest : public QObject {
     }
     for (QAction* action : form->actions()) {
       if (action->shortcut().isEmpty()) continue;
-      QVERIFY2(action->toolTip().endsWith("(" + zarnovel::GermanKeyName(action->shortcut()) + ")"),
+      QVERIFY2(action->toolTip().endsWith(
+                   "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"),
                qPrintable(action->toolTip()));
     }
   }

@@ -705,7 +705,7 @@ class MainWindowTest : public QObject {
   void everyControlHasAnAccessibleName() {
     for (const char* name : {"konvertButton", "inputLabel", "outputLabel", "withExceptions",
                              "withoutExceptions", "shareChoice", "minLengthChoice", "keptWordsEdit",
-                             "commandBar", "statusBar", "inputArea", "outputArea"}) {
+                             "commandBar", "menuBar", "statusBar", "inputArea", "outputArea"}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
           window_->findChild<QWidget*>(QString::fromLatin1(name)));
       QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);

@@ -335,9 +335,10 @@ void MainWindow::CreateActions() {
        .menu = kHelp},
   };
   QList<QAction*> actions;
+  QList<QAction*> area_menu;
   for (const Command& command : commands) {
     actions << MakeAction(*this, command);
-    if (command.in_area_menus) area_menu_actions_ << actions.last();
+    if (command.in_area_menus) area_menu << actions.last();
   }
   FillMenuBar(*menu_bar_, commands, actions);
   QList<QAction*> bar;
@@ -349,8 +350,8 @@ void MainWindow::CreateActions() {
     widths << row->bar_width;
   }
   command_bar_->SetCommands(bar, widths, kDesignedSize.width(), actions);
-  input_area_->SetMenuActions(area_menu_actions_);
-  output_area_->SetMenuActions(area_menu_actions_);
+  input_area_->SetMenuActions(area_menu);
+  output_area_->SetMenuActions(area_menu);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,6 @@
 #ifndef ZARNOVEL_UI_MAIN_WINDOW_H_
 #define ZARNOVEL_UI_MAIN_WINDOW_H_
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "ui/window_settings.h"
 #include "ui/worksheet_flow.h"
 
-class QAction;
 class QApplication;
 class QFrame;
 class QLabel;
@@ -110,7 +108,6 @@ class MainWindow : public QWidget {
   QLabel* status_line_;
   QStatusBar* status_bar_;
   QLabel* file_status_;  // the status bar's last panel
-  QList<QAction*> area_menu_actions_;
 
   int text_size_;
   WindowSettings kept_settings_;  // as loaded at the start

@@ -1771,10 +1771,15 @@ class MainWindowTest : public QObject {
         if (differing++ == 0) first = QPoint(x, y);
       }
     }
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3")
-                                            .arg(differing)
-                                            .arg(first.x())
-                                            .arg(first.y())));
+    if (differing == 0) return;
+    // Where the design changes on purpose, this grab is the new picture.
+    const QString grabbed = QDir::temp().filePath(QStringLiteral("designed_window-shown.png"));
+    shown.save(grabbed);
+    QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3; the window as shown: %4")
+                         .arg(differing)
+                         .arg(first.x())
+                         .arg(first.y())
+                         .arg(grabbed)));
   }
 
   // At any width, and so where the window is narrower than designed (twice

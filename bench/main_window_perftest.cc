@@ -1,7 +1,7 @@
 // Measures the window against Qt itself, on a real X server:
 //   main_window_perftest konvert       Konvert on 1 MB of German text, against
 //                                merely showing the same 1 MB in the output area
-//   main_window_perftest startup-form  start-up to the first painted main window
+//   main_window_perftest startup-window  start-up to the first painted main window
 //   main_window_perftest startup-bare  the same for a bare Qt window of the same size
 //   main_window_perftest startup-text  a bare window of that size with one line of
 //                                text, which also loads fonts
@@ -63,12 +63,12 @@ double Median(std::vector<double> values) {
 }
 
 int Konvert() {
-  zarnovel::MainWindow form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
-  auto& destination = *form.findChild<QPlainTextEdit*>(QStringLiteral("outputArea"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
+  zarnovel::MainWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  auto& source = *window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& destination = *window.findChild<QPlainTextEdit*>(QStringLiteral("outputArea"));
+  auto& button = *window.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   const QString text = GermanText();
 
   std::vector<double> show_ms;
@@ -122,32 +122,32 @@ double MillisecondsUntilIdle(QWidget& window, Action action) {
 }
 
 int OpenAndKonvert(const QString& file) {
-  zarnovel::MainWindow form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
-  const double open = MillisecondsUntilIdle(form, [&] { form.OpenFile(file); });
+  zarnovel::MainWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  auto& source = *window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *window.findChild<QPushButton*>(QStringLiteral("konvertButton"));
+  const double open = MillisecondsUntilIdle(window, [&] { window.OpenFile(file); });
   if (source.document()->characterCount() < 2) return 1;  // the file did not open
-  const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+  const double konvert = MillisecondsUntilIdle(window, [&] { button.click(); });
   std::printf("open_ms %.1f konvert_ms %.1f\n", open, konvert);
   return 0;
 }
 
 int Unbreakable(const std::vector<qsizetype>& sizes) {
-  zarnovel::MainWindow form;
-  form.show();
-  form.activateWindow();  // the command's key needs the active window
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
+  zarnovel::MainWindow window;
+  window.show();
+  window.activateWindow();  // the command's key needs the active window
+  if (!QTest::qWaitForWindowActive(&window)) return 1;
+  auto& source = *window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *window.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype bytes : sizes) {
     QGuiApplication::clipboard()->setText(QStringLiteral("wort,").repeated(bytes / 5));
-    const double paste = MillisecondsUntilIdle(form, [&] {
+    const double paste = MillisecondsUntilIdle(window, [&] {
       QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     });
     if (source.document()->characterCount() != bytes / 5 * 5 + 1) qFatal("nothing pasted");
-    const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+    const double konvert = MillisecondsUntilIdle(window, [&] { button.click(); });
     std::printf("unbreakable_%lld_bytes paste_ms %.1f konvert_ms %.1f\n",
                 static_cast<long long>(bytes), paste, konvert);
     std::fflush(stdout);
@@ -159,16 +159,16 @@ int Unbreakable(const std::vector<qsizetype>& sizes) {
 // each: Konvert until the window is idle, at each size, so that the ratio of
 // two sizes shows how the time grows.
 int Storm(const std::vector<qsizetype>& sizes) {
-  zarnovel::MainWindow form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
-  auto& button = *form.findChild<QPushButton*>(QStringLiteral("konvertButton"));
+  zarnovel::MainWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  auto& source = *window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  auto& button = *window.findChild<QPushButton*>(QStringLiteral("konvertButton"));
   for (const qsizetype pairs : sizes) {
     source.setPlainText(QStringLiteral("Wort a") + QStringLiteral("\u0301\u0316").repeated(pairs) +
                         QStringLiteral("b Ende"));
     QApplication::processEvents();
-    const double konvert = MillisecondsUntilIdle(form, [&] { button.click(); });
+    const double konvert = MillisecondsUntilIdle(window, [&] { button.click(); });
     std::printf("storm_%lld_pairs konvert_ms %.1f\n", static_cast<long long>(pairs), konvert);
     std::fflush(stdout);
   }
@@ -205,11 +205,11 @@ double IdleShare(int seconds) {
 }
 
 int Idle() {
-  zarnovel::MainWindow form;
-  form.show();
-  form.activateWindow();  // the cursor blinks in the active window only
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
-  auto& source = *form.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
+  zarnovel::MainWindow window;
+  window.show();
+  window.activateWindow();  // the cursor blinks in the active window only
+  if (!QTest::qWaitForWindowActive(&window)) return 1;
+  auto& source = *window.findChild<QPlainTextEdit*>(QStringLiteral("inputArea"));
   source.setFocus();
   QString prose = GermanText();
   prose.replace(u'\n', u' ');
@@ -220,7 +220,7 @@ int Idle() {
   std::printf("empty idle_percent %.2f\n", 100 * IdleShare(3));
   for (const auto& [name, text] : texts) {
     QGuiApplication::clipboard()->setText(text);
-    const double paste = MillisecondsUntilIdle(form, [&] {
+    const double paste = MillisecondsUntilIdle(window, [&] {
       QTest::keyClick(&source, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     });
     QTest::qWait(1000);  // until every row is laid out and painted
@@ -233,7 +233,7 @@ int Idle() {
     const auto key_milliseconds = [&](Qt::Key key) {
       std::vector<double> times;
       for (int round = 0; round < 15; ++round) {
-        times.push_back(MillisecondsUntilIdle(form, [&] { QTest::keyClick(&source, key); }));
+        times.push_back(MillisecondsUntilIdle(window, [&] { QTest::keyClick(&source, key); }));
       }
       return Median(times);
     };
@@ -246,7 +246,7 @@ int Idle() {
       QTest::keyClick(&source, Qt::Key_A);
       QTest::keyClick(&source, Qt::Key_Backspace);
       QTest::qWait(10);
-      clicks.push_back(MillisecondsUntilIdle(form, [&] {
+      clicks.push_back(MillisecondsUntilIdle(window, [&] {
         QTest::mouseDClick(source.viewport(), Qt::LeftButton, {}, QPoint(100, 30));
       }));
     }
@@ -277,19 +277,19 @@ class FirstPaint : public QObject {
   bool painted_ = false;
 };
 
-enum class Window { Form, Bare, WithText };
+enum class Window { kMain, kBare, kWithText };
 
-// The form starts as the program's main does.
+// The main window starts as the program's main does.
 int Startup(Window kind, int argc, char* argv[]) {
   std::future<void> fonts;
-  if (kind == Window::Form) fonts = zarnovel::PreloadFontConfiguration();
+  if (kind == Window::kMain) fonts = zarnovel::PreloadFontConfiguration();
   QApplication application(argc, argv);
   FirstPaint first_paint;
   std::unique_ptr<QWidget> window;
-  if (kind != Window::Form) {
+  if (kind != Window::kMain) {
     window = std::make_unique<QWidget>();
     window->setFixedSize(zarnovel::kDesignedSize);
-    if (kind == Window::WithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
+    if (kind == Window::kWithText) new QLabel(QStringLiteral("Texteingabe:"), window.get());
   } else {
     zarnovel::InstallGermanToolkitTexts(application);
     fonts.wait();
@@ -305,9 +305,9 @@ int Startup(Window kind, int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   since_start.start();
   const QByteArray mode = argc > 1 ? argv[1] : "";
-  if (mode == "startup-form") return Startup(Window::Form, argc, argv);
-  if (mode == "startup-bare") return Startup(Window::Bare, argc, argv);
-  if (mode == "startup-text") return Startup(Window::WithText, argc, argv);
+  if (mode == "startup-window") return Startup(Window::kMain, argc, argv);
+  if (mode == "startup-bare") return Startup(Window::kBare, argc, argv);
+  if (mode == "startup-text") return Startup(Window::kWithText, argc, argv);
   if (mode == "konvert") {
     QApplication application(argc, argv);
     return Konvert();
@@ -327,7 +327,7 @@ int main(int argc, char* argv[]) {
     return mode == "storm" ? Storm(sizes) : Unbreakable(sizes);
   }
   std::fprintf(stderr,
-               "usage: main_window_perftest konvert|startup-form|startup-bare|startup-text\n"
+               "usage: main_window_perftest konvert|startup-window|startup-bare|startup-text\n"
                "       main_window_perftest idle\n"
                "       main_window_perftest open FILE\n"
                "       main_window_perftest unbreakable BYTES...\n"

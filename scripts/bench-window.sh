@@ -47,7 +47,7 @@ measure() {
   build/bin/make-german-text 10 >"$times/german.txt"
   echo "10 MB file: $($bench open "$times/german.txt")"
   for _ in $(seq $runs); do
-    for mode in form bare text; do
+    for mode in window bare text; do
       local start end
       start=$(date +%s%N)
       $bench startup-$mode 2>/dev/null | awk '/first_paint_ms/ {print $2}' >>"$times/$mode.main"
@@ -56,12 +56,12 @@ measure() {
     done
   done
   for clock in process main; do
-    local form bare text
-    form=$(median <"$times/form.$clock")
+    local window bare text
+    window=$(median <"$times/window.$clock")
     bare=$(median <"$times/bare.$clock")
     text=$(median <"$times/text.$clock")
-    echo "startup_${clock}_ms form $form bare $bare ratio $(ratio "$form" "$bare")" \
-      "bare_with_text $text ratio $(ratio "$form" "$text")"
+    echo "startup_${clock}_ms window $window bare $bare ratio $(ratio "$window" "$bare")" \
+      "bare_with_text $text ratio $(ratio "$window" "$text")"
   done
   rm -rf "$times" "$XDG_CONFIG_HOME"
 }

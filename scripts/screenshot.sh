@@ -16,7 +16,7 @@ capture() {
   done
   [ -n "$window" ] || { echo "the window did not appear" >&2; kill "$pid"; return 1; }
   sleep 0.5
-  xdotool mousemove --window "$window" 412 344 click 1  # the Konvert button
+  xdotool mousemove --window "$window" 412 363 click 1  # the Konvert button, below the menu bar
   sleep 0.5
   import -window "$window" docs/screenshot.png
   kill "$pid"

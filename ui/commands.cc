@@ -23,33 +23,15 @@ constexpr std::array<MenuTitle, 4> kMenuTitles = {{
     {"helpMenu", "&Hilfe"},
 }};
 
-bool IsReturnKey(Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
-
-// Qt's German texts name the modifiers and most keys as the keyboard does
-// ("Strg", "Umschalt", "Rücktaste", "Entf"), but keep "Return" and "Enter",
-// which German keyboards label "Eingabe".
-QString GermanKeyName(const QKeySequence& keys) {
-  QStringList combinations;
-  for (int i = 0; i < keys.count(); ++i) {
-    const QKeyCombination combination = keys[i];
-    QString name = QKeySequence(combination).toString(QKeySequence::NativeText);
-    if (IsReturnKey(combination.key())) {
-      name.chop(QKeySequence(combination.key()).toString(QKeySequence::NativeText).size());
-      name += QStringLiteral("Eingabe");
-    }
-    combinations << name;
-  }
-  return combinations.join(QStringLiteral(", "));
-}
 
 QString CommandToolTip(const Command& command) {
   const QString tip = !command.tip.isEmpty()           ? command.tip
                       : !command.bar_caption.isEmpty() ? command.bar_caption
                                                        : command.caption;
   if (command.keys.isEmpty()) return tip;
-  return QStringLiteral("%1 (%2)").arg(tip, GermanKeyName(command.keys.first()));
+  return QStringLiteral("%1 (%2)").arg(tip,
+                                       command.keys.first().toString(QKeySequence::NativeText));
 }
 
 QAction* MakeAction(QWidget& window, const Command& command) {

@@ -38,11 +38,9 @@ struct Command {
   QAbstractButton* button = nullptr;
 };
 
-// `keys` as a German keyboard labels them: "Strg+Umschalt+V", "Strg+Eingabe".
-QString GermanKeyName(const QKeySequence& keys);
-
-// "Hilfe (F1)": the tip and the first key as GermanKeyName names it; the tip
-// alone where the command has no key.
+// "Hilfe (F1)": the tip and the first key as the user's keyboard names it
+// (through the German texts of InstallGermanToolkitTexts: "Strg+Eingabe"); the
+// tip alone where the command has no key.
 QString CommandToolTip(const Command& command);
 
 // An action of `window` for `command`, its keys working anywhere in the

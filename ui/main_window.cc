@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -96,6 +98,22 @@ QString WholeText(const TextArea& area) {
   return area.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
+// Qt's German texts name the modifiers and keys as German keyboards label
+// them ("Strg", "Umschalt", "Rücktaste", "Entf"), but keep "Return", which
+// they label "Eingabe". Installed after them, this is asked first.
+class GermanReturnKey : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Return") == 0) {
+      return QStringLiteral("Eingabe");
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
 void InstallGermanToolkitTexts(QApplication& application) {
@@ -103,6 +121,7 @@ void InstallGermanToolkitTexts(QApplication& application) {
   if (translator->load(QStringLiteral("qtbase_de"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(translator);
+    QApplication::installTranslator(new GermanReturnKey(&application));
   }
 }
 
@@ -119,8 +138,10 @@ MainWindow::MainWindow(QWidget* parent)
   SetTabOrder();
   TrackFocusFrame();
   ApplySettings();
+  // The starting text is no edit to undo.
+  input_area_->setUndoRedoEnabled(false);
   ShowInstructions();
-  input_area_->document()->clearUndoRedoStacks();
+  input_area_->setUndoRedoEnabled(true);
 }
 
 // Writes only what changed: most runs change nothing, and then the file is
@@ -301,9 +322,10 @@ void MainWindow::CreateActions() {
        .menu = kHelp},
   };
   QList<QAction*> actions;
+  QList<QAction*> area_menu;
   for (const Command& command : commands) {
     actions << MakeAction(*this, command);
-    if (command.in_area_menus) area_menu_actions_ << actions.last();
+    if (command.in_area_menus) area_menu << actions.last();
   }
   FillMenuBar(*menu_bar_, commands, actions);
   QList<QAction*> bar;
@@ -315,8 +337,8 @@ void MainWindow::CreateActions() {
     widths << row->bar_width;
   }
   command_bar_->SetCommands(bar, widths, kDesignedSize.width(), actions);
-  input_area_->SetMenuActions(area_menu_actions_);
-  output_area_->SetMenuActions(area_menu_actions_);
+  input_area_->SetMenuActions(area_menu);
+  output_area_->SetMenuActions(area_menu);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -483,7 +505,32 @@ void MainWindow::Konvert() {
   SetOutputCue();
 }
 
-void MainWindow::Quit() { QCoreApplication::quit(); }
+// Through close(), so that the key, the bar, the menu and the window's close
+// box all ask first where a typed text would be lost.
+void MainWindow::Quit() {
+  if (close()) QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (HoldsTextOfNoFile() &&
+      QMessageBox::question(this, QStringLiteral("Beenden"),
+                            QStringLiteral("Der Text im oberen Feld ist in keiner Datei "
+                                           "gespeichert und geht beim Beenden verloren.\n\n"
+                                           "Zarnovel trotzdem beenden?"),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+// The input's document is unmodified while it holds the instructions or the
+// file opened last as it was read (also after undo returns to them).
+bool MainWindow::HoldsTextOfNoFile() const {
+  const QTextDocument& input = *input_area_->document();
+  return !input.isEmpty() && input.isModified();
+}
 
 void MainWindow::ShowInstructions() {
   QString text;
@@ -492,6 +539,7 @@ void MainWindow::ShowInstructions() {
     text += u'\n';
   }
   input_area_->ReplaceText(text);
+  input_area_->document()->setModified(false);
   ForgetOpenedFile();
 }
 
@@ -560,6 +608,7 @@ void MainWindow::OpenFile(const QString& path) {
   bool shown = false;
   OpenTextFile(*this, path, [&](const OpenedText& opened) {
     input_area_->ReplaceText(opened.text);
+    input_area_->document()->setModified(false);
     opened_file_ = path;
     opened_ending_ = opened.ending;
     file_status_->setText(EncodingNotice(opened));

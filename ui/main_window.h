@@ -1,7 +1,6 @@
 #ifndef ZARNOVEL_UI_MAIN_WINDOW_H_
 #define ZARNOVEL_UI_MAIN_WINDOW_H_
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "ui/window_settings.h"
 #include "ui/worksheet_flow.h"
 
-class QAction;
 class QApplication;
 class QFrame;
 class QLabel;
@@ -25,8 +23,9 @@ class SettingsPanel;
 class TextArea;
 
 // Loads Qt's own German texts (context menus of the text areas, the file
-// dialogs and the like), so that the toolkit speaks the same language as the
-// window.
+// dialogs, the names of keys and the like), so that the toolkit speaks the
+// same language as the window, and names keys as German keyboards label
+// them ("Strg+Eingabe").
 void InstallGermanToolkitTexts(QApplication& application);
 
 // The program's one window: a menu bar, and below it the window as it is
@@ -47,6 +46,9 @@ class MainWindow : public QWidget {
   void OpenFile(const QString& path);
 
  protected:
+  // Asks first where the input holds a text that was typed or pasted and
+  // is in no file; the instructions and a file as opened close at once.
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +69,7 @@ class MainWindow : public QWidget {
 
   void Konvert();
   void Quit();
+  bool HoldsTextOfNoFile() const;
   void PasteInput();
   void CopyOutput();
   void ClearInput();
@@ -104,7 +107,6 @@ class MainWindow : public QWidget {
   QLabel* status_line_;
   QStatusBar* status_bar_;
   QLabel* file_status_;  // the status bar's last panel
-  QList<QAction*> area_menu_actions_;
 
   int text_size_;
   WindowSettings kept_settings_;  // as loaded at the start

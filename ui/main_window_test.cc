@@ -49,7 +49,6 @@
 #include <utility>
 
 #include "text/file_message.h"
-#include "ui/commands.h"
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
@@ -57,10 +56,10 @@ using zarnovel::MainWindow;
 
 namespace {
 
-enum class Cue { Input, Output };
+enum class Cue { kInput, kOutput };
 
-const QColor Lime(0, 255, 0);
-const QColor Blue(0, 0, 255);
+const QColor kLime(0, 255, 0);
+const QColor kBlue(0, 0, 255);
 
 // The text of a document with "\n" between paragraphs, nothing converted.
 QString WholeText(const QPlainTextEdit& area) {
@@ -155,46 +154,46 @@ struct CommandCase {
   bool copied;               // the output is on the clipboard
 };
 
-constexpr char Paste[] = "Einfügen aus Zwischenablage";
-constexpr char Copy[] = "Kopieren in Zwischenablage";
-constexpr CommandCase CommandCases[] = {
-    {"Hilfe, input cue", "Hilfe", "click", "inputArea", Cue::Input, "instructions", "kept", false},
-    {"Hilfe, output cue", "Hilfe", "click", "outputArea", Cue::Output, "instructions", "kept",
+constexpr char kPaste[] = "Einfügen aus Zwischenablage";
+constexpr char kCopy[] = "Kopieren in Zwischenablage";
+constexpr CommandCase kCommandCases[] = {
+    {"Hilfe, input cue", "Hilfe", "click", "inputArea", Cue::kInput, "instructions", "kept", false},
+    {"Hilfe, output cue", "Hilfe", "click", "outputArea", Cue::kOutput, "instructions", "kept",
      false},
-    {"Hilfe, F1 in the input", "Hilfe", "F1", "inputArea", Cue::Input, "instructions", "kept",
+    {"Hilfe, F1 in the input", "Hilfe", "F1", "inputArea", Cue::kInput, "instructions", "kept",
      false},
-    {"Hilfe, F1 in the output", "Hilfe", "F1", "outputArea", Cue::Output, "instructions", "kept",
+    {"Hilfe, F1 in the output", "Hilfe", "F1", "outputArea", Cue::kOutput, "instructions", "kept",
      false},
-    {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::Input, "empty", "kept", false},
-    {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::Output, "user", "empty", false},
+    {"Löschen oben", "Löschen oben", "click", "outputArea", Cue::kInput, "empty", "kept", false},
+    {"Löschen unten", "Löschen unten", "click", "inputArea", Cue::kOutput, "user", "empty", false},
     {"Löschen oben, keys in the input", "Löschen oben", "Ctrl+Shift+BackSpace", "inputArea",
-     Cue::Input, "empty", "kept", false},
+     Cue::kInput, "empty", "kept", false},
     {"Löschen unten, keys in the output", "Löschen unten", "Ctrl+Shift+Delete", "outputArea",
-     Cue::Output, "user", "empty", false},
+     Cue::kOutput, "user", "empty", false},
     {"Löschen unten, keys on the mode", "Löschen unten", "Ctrl+Shift+Delete", "withExceptions",
-     Cue::Output, "user", "empty", false},
-    {"Einfügen", Paste, "click", "outputArea", Cue::Input, "clipboard", "kept", false},
-    {"Einfügen, keys in the input", Paste, "Ctrl+Shift+v", "inputArea", Cue::Input, "clipboard",
+     Cue::kOutput, "user", "empty", false},
+    {"Einfügen", kPaste, "click", "outputArea", Cue::kInput, "clipboard", "kept", false},
+    {"Einfügen, keys in the input", kPaste, "Ctrl+Shift+v", "inputArea", Cue::kInput, "clipboard",
      "kept", false},
-    {"Einfügen, keys in the output", Paste, "Ctrl+Shift+v", "outputArea", Cue::Input, "clipboard",
+    {"Einfügen, keys in the output", kPaste, "Ctrl+Shift+v", "outputArea", Cue::kInput, "clipboard",
      "kept", false},
-    {"Kopieren", Copy, "click", "inputArea", Cue::Output, "user", "kept", true},
-    {"Kopieren, keys in the input", Copy, "Ctrl+Shift+c", "inputArea", Cue::Output, "user", "kept",
-     true},
-    {"Kopieren, keys on the mode", Copy, "Ctrl+Shift+c", "withoutExceptions", Cue::Output, "user",
+    {"Kopieren", kCopy, "click", "inputArea", Cue::kOutput, "user", "kept", true},
+    {"Kopieren, keys in the input", kCopy, "Ctrl+Shift+c", "inputArea", Cue::kOutput, "user",
      "kept", true},
-    {"Konvert", "Konvert", "click", "inputArea", Cue::Output, "user", "new", false},
-    {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "inputArea", Cue::Output,
+    {"Kopieren, keys on the mode", kCopy, "Ctrl+Shift+c", "withoutExceptions", Cue::kOutput, "user",
+     "kept", true},
+    {"Konvert", "Konvert", "click", "inputArea", Cue::kOutput, "user", "new", false},
+    {"Konvert, Ctrl+Return in the input", "Konvert", "Ctrl+Return", "inputArea", Cue::kOutput,
      "user", "new", false},
     {"Konvert, keypad Ctrl+Enter in the output", "Konvert", "Ctrl+KP_Enter", "outputArea",
-     Cue::Output, "user", "new", false},
-    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "withoutExceptions", Cue::Output,
-     "user", "new", false},
-    {"Konvert, Return on the button", "Konvert", "Return", "konvertButton", Cue::Output, "user",
+     Cue::kOutput, "user", "new", false},
+    {"Konvert, Ctrl+Return on the mode", "Konvert", "Ctrl+Return", "withoutExceptions",
+     Cue::kOutput, "user", "new", false},
+    {"Konvert, Return on the button", "Konvert", "Return", "konvertButton", Cue::kOutput, "user",
      "new", false},
-    {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "konvertButton", Cue::Output,
+    {"Konvert, keypad Enter on the button", "Konvert", "KP_Enter", "konvertButton", Cue::kOutput,
      "user", "new", false},
-    {"Konvert, Space on the button", "Konvert", "space", "konvertButton", Cue::Output, "user",
+    {"Konvert, Space on the button", "Konvert", "space", "konvertButton", Cue::kOutput, "user",
      "new", false},
 };
 // The contrast ratio of two colours as WCAG defines it, from 1 to 21.
@@ -250,7 +249,7 @@ class MainWindowTest : public QObject {
  private:
   template <typename Widget>
   Widget& Control(const char* name) {
-    auto* control = form->findChild<Widget*>(QString::fromLatin1(name));
+    auto* control = window_->findChild<Widget*>(QString::fromLatin1(name));
     if (control == nullptr) qFatal("no control %s", name);
     return *control;
   }
@@ -263,7 +262,7 @@ class MainWindowTest : public QObject {
   // Where `control` stands in the designed window below the menu bar, or in
   // its frame.
   QRect Designed(const QWidget& control) {
-    if (control.parentWidget() != form.get()) return control.geometry();
+    if (control.parentWidget() != window_.get()) return control.geometry();
     return control.geometry().translated(0, -MenuBarHeight());
   }
 
@@ -306,7 +305,7 @@ class MainWindowTest : public QObject {
   void PressThroughX(const QString& keys) {
     KeyReleases releases;
     qApp->installEventFilter(&releases);
-    QVERIFY2(zarnovel::SendKeysThroughX(form->winId(), keys), qPrintable(keys));
+    QVERIFY2(zarnovel::SendKeysThroughX(window_->winId(), keys), qPrintable(keys));
     QVERIFY2(QTest::qWaitFor([&] { return releases.seen; }, 5000), qPrintable(keys));
   }
   // A command of the bar or Konvert, by a mouse click or by keys.
@@ -332,38 +331,38 @@ class MainWindowTest : public QObject {
   // the bevel on the left edge.
   QColor FrameColour(const char* panel) {
     const QRect geometry = Control<QWidget>(panel).geometry();
-    return form->grab().toImage().pixelColor(geometry.left() + 2, geometry.center().y());
+    return window_->grab().toImage().pixelColor(geometry.left() + 2, geometry.center().y());
   }
   Cue CurrentCue() {
     const QColor source = FrameColour("inputFrame");
     const QColor destination = FrameColour("outputFrame");
-    if (source == Lime && destination == Blue) return Cue::Input;
-    if (source == Blue && destination == Lime) return Cue::Output;
+    if (source == kLime && destination == kBlue) return Cue::kInput;
+    if (source == kBlue && destination == kLime) return Cue::kOutput;
     qWarning() << "no cue: source" << source << "destination" << destination;
     return Cue(-1);
   }
   void SetCue(Cue cue) {
-    ClickInto(cue == Cue::Input ? InputArea() : OutputArea());
+    ClickInto(cue == Cue::kInput ? InputArea() : OutputArea());
     QCOMPARE(CurrentCue(), cue);
   }
 
   // The window as a user starts it, with the settings its last run kept.
   void StartWindow() {
-    form = std::make_unique<MainWindow>();
-    form->show();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
     // Xvfb runs no window manager, so the window asks for the focus itself.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  QTemporaryDir settingsFolder;  // the tests' own, never the user's settings
+  QTemporaryDir settings_folder_;  // the tests' own, never the user's settings
   // Waits for a dialog of the window that is shown, by its objectName.
   template <typename Dialog>
   Dialog* WaitForDialog(const char* name) {
     Dialog* found = nullptr;
     const bool shown = QTest::qWaitFor(
         [&] {
-          found = form->findChild<Dialog*>(QString::fromLatin1(name));
+          found = window_->findChild<Dialog*>(QString::fromLatin1(name));
           return found != nullptr && found->isVisible();
         },
         5000);
@@ -386,7 +385,7 @@ class MainWindowTest : public QObject {
   }
   // The text of the window's message, which it then closes; empty if none.
   QString TakeMessage() {
-    auto* box = form->findChild<QMessageBox*>(QStringLiteral("message"));
+    auto* box = window_->findChild<QMessageBox*>(QStringLiteral("message"));
     if (box == nullptr || !box->isVisible()) return {};
     const QString text = box->text();
     delete box;
@@ -416,26 +415,26 @@ class MainWindowTest : public QObject {
     return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
   }
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window_;
 
  private slots:
   void initTestCase() {
-    QVERIFY(settingsFolder.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QVERIFY(settings_folder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_folder_.path());
     zarnovel::InstallGermanToolkitTexts(*qApp);
   }
 
   // Each test starts from no kept settings.
   void init() {
     QSettings(QStringLiteral("zarnovel"), QStringLiteral("fimbratsch")).clear();
-    form = std::make_unique<MainWindow>();
-    form->show();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
     // Xvfb runs no window manager, so the window asks for the focus itself.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  void cleanup() { form.reset(); }
+  void cleanup() { window_.reset(); }
 
   void startsWithInstructionsAndInputCue() {
     const QString instructions = ReadInstructionsFile();
@@ -449,17 +448,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(Control<QComboBox>("minLengthChoice").currentText(), QStringLiteral("4"));
     QCOMPARE(Control<QLineEdit>("keptWordsEdit").text(), QString());
     QCOMPARE(QApplication::focusWidget(), &InputArea());
-    QCOMPARE(CurrentCue(), Cue::Input);
+    QCOMPARE(CurrentCue(), Cue::kInput);
     // The starting text is not an edit the user can undo.
     QVERIFY(!InputArea().document()->isUndoAvailable());
   }
 
   void windowHasItsSizeTitleAndTexts() {
-    QCOMPARE(form->size(), DesignedWindowSize());
-    QCOMPARE(form->minimumSize(), DesignedWindowSize());
-    QCOMPARE(form->windowTitle(), QStringLiteral("   Zarnovel  -  Fimbratsch"));
-    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(window_->size(), DesignedWindowSize());
+    QCOMPARE(window_->minimumSize(), DesignedWindowSize());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("   Zarnovel  -  Fimbratsch"));
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(Control<QPushButton>("konvertButton").text(),
              QStringLiteral("V         Konvert        V"));
     QStringList panels;
@@ -500,7 +499,7 @@ class MainWindowTest : public QObject {
     QList<QRect> taken;
     for (QWidget* part :
          Control<QWidget>("settingsPanel").findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QRect in_window(part->mapTo(form.get(), QPoint(0, -MenuBarHeight())), part->size());
+      const QRect in_window(part->mapTo(window_.get(), QPoint(0, -MenuBarHeight())), part->size());
       const QString what = part->objectName() + u' ' + QString::number(in_window.x()) + u',' +
                            QString::number(in_window.y());
       QVERIFY2(part->isVisible() && free.contains(in_window), qPrintable(what));
@@ -625,11 +624,11 @@ class MainWindowTest : public QObject {
   // The settings come back at the next start, and Konvert uses them there;
   // also where they are all that changed since the start before.
   void settingsAreKeptAcrossStarts() {
-    form.reset();  // keeps the window's size and place
+    window_.reset();  // keeps the window's size and place
     StartWindow();
     ChooseSettings(QStringLiteral("50 %"), QStringLiteral("7"),
                    QStringLiteral("Karl-Heinz, Maria"));
-    form.reset();
+    window_.reset();
     StartWindow();
     QCOMPARE(Control<QComboBox>("shareChoice").currentText(), QStringLiteral("50 %"));
     QCOMPARE(Control<QComboBox>("minLengthChoice").currentText(), QStringLiteral("7"));
@@ -659,7 +658,7 @@ class MainWindowTest : public QObject {
   void keptSettingsOutOfRangeAreTheDefaults() {
     QFETCH(QString, key);
     QFETCH(QString, value);
-    form.reset();
+    window_.reset();
     QSettings(QStringLiteral("zarnovel"), QStringLiteral("fimbratsch")).setValue(key, value);
     StartWindow();
     QCOMPARE(Control<QComboBox>("shareChoice").currentText(), QStringLiteral("100 %"));
@@ -671,9 +670,9 @@ class MainWindowTest : public QObject {
   // with it the caption and the command bar, stays on that area.
   void opensWithItsTopLeftOnTheScreen() {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-    QCOMPARE(form->devicePixelRatio(), scale.toDouble());
-    const QRect area = form->screen()->availableGeometry();
-    const QRect window = form->frameGeometry();
+    QCOMPARE(window_->devicePixelRatio(), scale.toDouble());
+    const QRect area = window_->screen()->availableGeometry();
+    const QRect window = window_->frameGeometry();
     QVERIFY2(area.contains(window.topLeft()),
              qPrintable(QStringLiteral("window at %1,%2").arg(window.x()).arg(window.y())));
     auto expected = [](int start, int length, int window_length) {
@@ -690,9 +689,9 @@ class MainWindowTest : public QObject {
     const QList<QLabel*> panels = bar.findChildren<QLabel*>();
     QCOMPARE(panels.size(), 4);
     const QList<std::pair<int, int>> expected = {{0, 122}, {122, 50}, {172, 50}, {222, 679}};
-    const QImage window = form->grab().toImage();
+    const QImage window = window_->grab().toImage();
     for (qsizetype i = 0; i < panels.size(); ++i) {
-      const QRect panel(panels[i]->mapTo(form.get(), QPoint(0, 0)), panels[i]->size());
+      const QRect panel(panels[i]->mapTo(window_.get(), QPoint(0, 0)), panels[i]->size());
       QCOMPARE(std::pair(panel.x(), panel.width()), expected[i]);
       QCOMPARE(panel.height(), bar.height());
       const int middle = panel.center().y();
@@ -706,14 +705,14 @@ class MainWindowTest : public QObject {
   void everyControlHasAnAccessibleName() {
     for (const char* name : {"konvertButton", "inputLabel", "outputLabel", "withExceptions",
                              "withoutExceptions", "shareChoice", "minLengthChoice", "keptWordsEdit",
-                             "commandBar", "statusBar", "inputArea", "outputArea"}) {
+                             "commandBar", "menuBar", "statusBar", "inputArea", "outputArea"}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
-          form->findChild<QWidget*>(QString::fromLatin1(name)));
+          window_->findChild<QWidget*>(QString::fromLatin1(name)));
       QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(&InputArea())->text(QAccessible::Name),
              QStringLiteral("Texteingabe"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->findChild<QWidget*>("konvertButton"))
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>("konvertButton"))
                  ->text(QAccessible::Name),
              QStringLiteral("Konvert"));
   }
@@ -736,7 +735,7 @@ class MainWindowTest : public QObject {
     const QRegularExpressionMatch match = status.match(StatusLine().text());
     QVERIFY2(match.hasMatch(), qPrintable(StatusLine().text()));
     QVERIFY(match.captured(1).toInt() < 117);
-    QCOMPARE(CurrentCue(), Cue::Output);
+    QCOMPARE(CurrentCue(), Cue::kOutput);
   }
 
   void konvertAgainGivesANewVariantAndNeverAccumulates() {
@@ -816,13 +815,13 @@ class MainWindowTest : public QObject {
     QFETCH(QString, output);
     Konvert();
     const QString status = StatusLine().text();
-    SetCue(Cue::Input);
+    SetCue(Cue::kInput);
     InputArea().setPlainText(input);
     Konvert();
     QCOMPARE(WholeText(OutputArea()), output);
     QVERIFY(StatusLine().text().isEmpty());
     QVERIFY(!status.isEmpty());
-    QCOMPARE(CurrentCue(), Cue::Input);
+    QCOMPARE(CurrentCue(), Cue::kInput);
   }
 
   void modeWithoutExceptionsReachesTheEngine() {
@@ -876,13 +875,13 @@ class MainWindowTest : public QObject {
   // what the command does and leaves alone is the same either way.
   void commandsChangeOnlyWhatTheyShould_data() {
     QTest::addColumn<int>("row");
-    for (int row = 0; row < static_cast<int>(std::size(CommandCases)); ++row) {
-      QTest::newRow(CommandCases[row].name) << row;
+    for (int row = 0; row < static_cast<int>(std::size(kCommandCases)); ++row) {
+      QTest::newRow(kCommandCases[row].name) << row;
     }
   }
   void commandsChangeOnlyWhatTheyShould() {
     QFETCH(int, row);
-    const CommandCase& given = CommandCases[row];
+    const CommandCase& given = kCommandCases[row];
     const QString command = QString::fromUtf8(given.command);
     const QString focus = QString::fromLatin1(given.focus);
     const QString sourceAfter = QString::fromLatin1(given.source_after);
@@ -899,7 +898,7 @@ class MainWindowTest : public QObject {
       ClickSection(QStringLiteral("Löschen unten"));
     }
     QGuiApplication::clipboard()->setText(clipboard);
-    SetCue(focus == "outputArea" ? Cue::Output : Cue::Input);
+    SetCue(focus == "outputArea" ? Cue::kOutput : Cue::kInput);
     Control<QWidget>(given.focus).setFocus(Qt::TabFocusReason);
 
     Give(command, QString::fromLatin1(given.how));
@@ -1014,18 +1013,18 @@ class MainWindowTest : public QObject {
     const QByteArray text =
         "Erste Zeile\nZweite Zeile mit \xc3\xa4 und\xc2\xa0Gesch\xc3\xbctzt\n\nEnde";
     QCOMPARE(RunXclip({"-i"}, text), QByteArray());
-    SetCue(Cue::Output);
+    SetCue(Cue::kOutput);
     InputArea().moveCursor(QTextCursor::End);
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
     QCOMPARE(WholeText(InputArea()), QString::fromUtf8(text));
-    QCOMPARE(CurrentCue(), Cue::Input);
+    QCOMPARE(CurrentCue(), Cue::kInput);
   }
 
   void pasteWithAnEmptyClipboardEmptiesTheInput() {
     QGuiApplication::clipboard()->clear();
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
     QCOMPARE(WholeText(InputArea()), QString());
-    QCOMPARE(CurrentCue(), Cue::Input);
+    QCOMPARE(CurrentCue(), Cue::kInput);
   }
 
   void copiesTheWholeOutputForAnotherProgram() {
@@ -1055,7 +1054,7 @@ class MainWindowTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("bleibt"));
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bleibt"));
-    QCOMPARE(CurrentCue(), Cue::Output);
+    QCOMPARE(CurrentCue(), Cue::kOutput);
   }
 
   void keyboardFollowsTheWindowsRules() {
@@ -1106,11 +1105,11 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(&framed, Qt::LeftButton);  // selects it, as a user does
       ClickInto(InputArea());
     }
-    const QRect geometry(framed.mapTo(form.get(), QPoint(0, 0)), framed.size());
+    const QRect geometry(framed.mapTo(window_.get(), QPoint(0, 0)), framed.size());
     const QPoint left(geometry.left() - 2, geometry.center().y());
     const QPoint right(geometry.right() + 2, geometry.center().y());
     const QColor navy(0, 0, 128);
-    auto pixel = [this](QPoint at) { return form->grab().toImage().pixelColor(at); };
+    auto pixel = [this](QPoint at) { return window_->grab().toImage().pixelColor(at); };
 
     QCOMPARE(pixel(left), navy);
     for (int i = 0; i < tabs; ++i) PressThroughX(QStringLiteral("Tab"));
@@ -1126,9 +1125,9 @@ class MainWindowTest : public QObject {
   void outputAreaTakesFocusButNoTyping() {
     Konvert();
     const QString output = WholeText(OutputArea());
-    SetCue(Cue::Input);
+    SetCue(Cue::kInput);
     ClickInto(OutputArea());
-    QCOMPARE(CurrentCue(), Cue::Output);
+    QCOMPARE(CurrentCue(), Cue::kOutput);
     QTest::keyClicks(&OutputArea(), QStringLiteral("abc"));
     QTest::keyClick(&OutputArea(), Qt::Key_Backspace);
     QCOMPARE(WholeText(OutputArea()), output);
@@ -1228,15 +1227,15 @@ class MainWindowTest : public QObject {
     const bool regular = QFileInfo(path).isFile();
     const QString before = QStringLiteral("vorher getippt");
     QWidget* const targets[] = {nullptr, InputArea().viewport(), OutputArea().viewport(),
-                                form.get()};
+                                window_.get()};
     for (QWidget* target : targets) {
       if (target == nullptr && !regular) continue;  // the dialog offers no such file
       const QString how = target == nullptr ? "dialog" : target->objectName();
       TypeSource(before);
-      SetCue(Cue::Output);
+      SetCue(Cue::kOutput);
       if (target == nullptr) {
         // The dialog takes the keyboard before the keys are released.
-        QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+o")));
+        QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+o")));
         ChooseInDialog("openDialog", path);
       } else {
         DropFile(*target, path);
@@ -1246,7 +1245,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(message.isEmpty(), qPrintable(how + ": " + message));
         QCOMPARE(WholeText(InputArea()), text);
         QCOMPARE(Control<QLabel>("fileStatus").text(), encoding);
-        QCOMPARE(CurrentCue(), Cue::Input);
+        QCOMPARE(CurrentCue(), Cue::kInput);
         QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(WholeText(InputArea()), before);
       } else {
@@ -1312,7 +1311,7 @@ class MainWindowTest : public QObject {
       proposed = folder.filePath(QStringLiteral("brief-vertauscht.txt"));
     }
     if (then == "clear and type") {
-      QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+BackSpace")));
+      QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+Shift+BackSpace")));
       QTRY_VERIFY(InputArea().document()->isEmpty());
       QTest::keyClicks(&InputArea(), QStringLiteral("Ein Baum"));
       QVERIFY(QDir::setCurrent(folder.path()));
@@ -1326,7 +1325,7 @@ class MainWindowTest : public QObject {
       other.close();
       DropFile(*InputArea().viewport(), other.fileName());
     }
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+s")));
     auto* dialog = WaitForDialog<QFileDialog>("saveDialog");
     QVERIFY(dialog);
     QCOMPARE(dialog->selectedFiles(), QStringList{proposed});
@@ -1338,10 +1337,10 @@ class MainWindowTest : public QObject {
   }
 
   void savingAnEmptyOutputSaysThereIsNothing() {
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+s")));
     QVERIFY(WaitForDialog<QMessageBox>("message"));
     QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: Es gibt nichts zu speichern."));
-    QVERIFY(!form->findChild<QFileDialog*>());
+    QVERIFY(!window_->findChild<QFileDialog*>());
   }
 
   // Ctrl+Shift+P asks for the worksheet's settings, proposing the opened
@@ -1390,7 +1389,7 @@ class MainWindowTest : public QObject {
       DropFile(*InputArea().viewport(), other.fileName());
       QCOMPARE(WholeText(InputArea()), QStringLiteral("Ganz andere Wörter stehen hier.\n"));
     }
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+Shift+p")));
     AcceptWorksheetDialog(title);
     auto* dialog = WaitForDialog<QFileDialog>("pdfDialog");
     QVERIFY(dialog);
@@ -1417,11 +1416,11 @@ class MainWindowTest : public QObject {
     QFETCH(QString, keys);
     QTemporaryDir folder;
     QVERIFY(QDir::setCurrent(folder.path()));
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), keys));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), keys));
     QVERIFY(WaitForDialog<QMessageBox>("message"));
     QCOMPARE(TakeMessage(), QStringLiteral("Die Ausgabe ist leer: Es gibt nichts zu drucken."));
-    QVERIFY(!form->findChild<QDialog*>(QStringLiteral("worksheetDialog")));
-    QVERIFY(!form->findChild<QFileDialog*>());
+    QVERIFY(!window_->findChild<QDialog*>(QStringLiteral("worksheetDialog")));
+    QVERIFY(!window_->findChild<QFileDialog*>());
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
@@ -1432,7 +1431,7 @@ class MainWindowTest : public QObject {
     InputArea().setPlainText(QStringLiteral("Ein Haus und mehr"));
     Konvert();
     const QString output = WholeText(OutputArea());
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+p")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+p")));
     AcceptWorksheetDialog(QString());
     QPointer<QPrintDialog> dialog = WaitForDialog<QPrintDialog>("printDialog");
     QVERIFY(dialog);
@@ -1440,7 +1439,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
     QCOMPARE(TakeMessage(), QString());
     QCOMPARE(WholeText(OutputArea()), output);
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
   // On a full disk the old file stays byte for byte and the output stays in
@@ -1464,7 +1463,7 @@ class MainWindowTest : public QObject {
     InputArea().setPlainText(QStringLiteral("Ein langer Satz mit vielen Worten.\n").repeated(4000));
     Konvert();
     const QString output = WholeText(OutputArea());
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+s")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+s")));
     // Qt's dialog asks whether to replace the file, in a loop of its own.
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [] {
@@ -1524,31 +1523,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(TextSize(OutputArea()), size);
 
     const QRect place(100, 80, 1000, 800);
-    form->setGeometry(place);
-    QTRY_COMPARE(form->geometry(), place);
-    form.reset();
+    window_->setGeometry(place);
+    QTRY_COMPARE(window_->geometry(), place);
+    window_.reset();
     StartWindow();
     QCOMPARE(TextSize(InputArea()), size);
     QCOMPARE(TextSize(OutputArea()), size);
-    QCOMPARE(form->geometry(), place);
+    QCOMPARE(window_->geometry(), place);
   }
 
   // A kept place that no longer fits the screen is not used.
   void aKeptPlaceOffTheScreenIsNotRestored() {
-    form->setGeometry(QRect(QPoint(2000, 1500), DesignedWindowSize()));
-    form.reset();
+    window_->setGeometry(QRect(QPoint(2000, 1500), DesignedWindowSize()));
+    window_.reset();
     StartWindow();
-    QCOMPARE(form->size(), DesignedWindowSize());
-    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    QCOMPARE(window_->size(), DesignedWindowSize());
+    QVERIFY(window_->screen()->availableGeometry().contains(window_->frameGeometry()));
   }
 
   // The window carries the program's icon once it is painted.
   void theWindowShowsTheProgramsIcon() {
     const QImage icon(QStringLiteral(":/icons/zarnovel.png"));
     QVERIFY(!icon.isNull());
-    QTRY_VERIFY(!form->windowIcon().isNull());
+    QTRY_VERIFY(!window_->windowIcon().isNull());
     QCOMPARE(
-        form->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+        window_->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
         icon.convertToFormat(QImage::Format_ARGB32));
   }
 
@@ -1560,8 +1559,8 @@ class MainWindowTest : public QObject {
     const QSize larger = designed + QSize(300, 300);
     const QRect input_before = Control<QWidget>("inputArea").geometry();
     const QRect output_before = Control<QWidget>("outputArea").geometry();
-    form->resize(larger);
-    QTRY_COMPARE(form->size(), larger);
+    window_->resize(larger);
+    QTRY_COMPARE(window_->size(), larger);
     const QSize grown = larger - designed;
     QCOMPARE(Control<QWidget>("inputArea").size(),
              input_before.size() + QSize(grown.width(), grown.height() / 2));
@@ -1585,8 +1584,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(settings, QRect(modes.right() + 5, modes.top(), 295, 35));
     QCOMPARE(Control<QWidget>("statusBar").geometry(),
              QRect(0, larger.height() - 19, larger.width(), 19));
-    form->resize(designed);
-    QTRY_COMPARE(form->size(), designed);
+    window_->resize(designed);
+    QTRY_COMPARE(window_->size(), designed);
     QCOMPARE(Control<QWidget>("inputArea").geometry(), input_before);
   }
 
@@ -1594,11 +1593,11 @@ class MainWindowTest : public QObject {
   // the scale on 1280 by 1024, 1.5 times on 1920 by 1080), the window opens
   // at the available size and every control is on the screen.
   void everyControlIsOnTheScreen() {
-    const QRect screen = form->screen()->availableGeometry();
-    QVERIFY(screen.contains(form->frameGeometry()));
-    QCOMPARE(form->size(), DesignedWindowSize().boundedTo(screen.size()));
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-      if (!control->isVisible() || control->parentWidget() != form.get()) continue;
+    const QRect screen = window_->screen()->availableGeometry();
+    QVERIFY(screen.contains(window_->frameGeometry()));
+    QCOMPARE(window_->size(), DesignedWindowSize().boundedTo(screen.size()));
+    for (QWidget* control : window_->findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->parentWidget() != window_.get()) continue;
       const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
       QVERIFY2(screen.contains(on_screen), qPrintable(control->objectName()));
     }
@@ -1635,9 +1634,10 @@ class MainWindowTest : public QObject {
                  qPrintable(shown.join(", ")));
       }
     }
-    for (QAction* action : form->actions()) {
+    for (QAction* action : window_->actions()) {
       if (action->shortcut().isEmpty()) continue;
-      QVERIFY2(action->toolTip().endsWith("(" + zarnovel::GermanKeyName(action->shortcut()) + ")"),
+      QVERIFY2(action->toolTip().endsWith(
+                   "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"),
                qPrintable(action->toolTip()));
     }
   }
@@ -1712,7 +1712,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(item != nullptr, qPrintable(entry));
     if (effect == "the bar's Beenden") {
       // Choosing it ends the program: the Beenden tests give it.
-      QVERIFY(form->actions().contains(item));
+      QVERIFY(window_->actions().contains(item));
       QCOMPARE(item->toolTip(), QStringLiteral("Beenden (Strg+Q)"));
       return;
     }
@@ -1752,17 +1752,17 @@ class MainWindowTest : public QObject {
   // (ui/testdata/designed_window.png, at its start), but for the blinking
   // cursor.
   void theDesignedWindowStaysBelowTheMenuBar() {
-    QCOMPARE(form->size(), DesignedWindowSize());
+    QCOMPARE(window_->size(), DesignedWindowSize());
     const QImage designed(QStringLiteral(ZARNOVEL_DESIGNED_WINDOW_FILE));
     QCOMPARE(designed.size(), QSize(901, 692));
     QTest::qWait(300);  // the icon is set after the first paint
-    const QImage shown = form->screen()
-                             ->grabWindow(form->winId(), 0, MenuBarHeight(), 901, 692)
+    const QImage shown = window_->screen()
+                             ->grabWindow(window_->winId(), 0, MenuBarHeight(), 901, 692)
                              .toImage()
                              .convertToFormat(designed.format());
     QCOMPARE(shown.size(), designed.size());
     const QRect cursor =
-        QRect(InputArea().viewport()->mapTo(form.get(), InputArea().cursorRect().topLeft()),
+        QRect(InputArea().viewport()->mapTo(window_.get(), InputArea().cursorRect().topLeft()),
               InputArea().cursorRect().size())
             .translated(0, -MenuBarHeight())
             .adjusted(-2, -2, 2, 2);
@@ -1774,10 +1774,15 @@ class MainWindowTest : public QObject {
         if (differing++ == 0) first = QPoint(x, y);
       }
     }
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3")
-                                            .arg(differing)
-                                            .arg(first.x())
-                                            .arg(first.y())));
+    if (differing == 0) return;
+    // Where the design changes on purpose, this grab is the new picture.
+    const QString grabbed = QDir::temp().filePath(QStringLiteral("designed_window-shown.png"));
+    shown.save(grabbed);
+    QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3; the window as shown: %4")
+                         .arg(differing)
+                         .arg(first.x())
+                         .arg(first.y())
+                         .arg(grabbed)));
   }
 
   // At any width, and so where the window is narrower than designed (twice
@@ -1835,29 +1840,120 @@ class MainWindowTest : public QObject {
              QStringLiteral("&Rückgängig"));
   }
 
-  void beendenEndsTheProgramWithoutAsking_data() {
+  // Beenden by the bar, the key, the menu or the window's close box while
+  // the input holds `input`: "instructions" as at the start, "file" a file
+  // opened and not changed, "typed" a text typed into it, "pasted" the
+  // clipboard's. With a text of no file it asks first, with Qt's German
+  // question; "stay" keeps the window and the text, "quit" ends the
+  // program, as Beenden does at once otherwise.
+  void beendenAsksOnlyForATextOfNoFile_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("click") << "click";
-    QTest::newRow("Ctrl+Q") << "Ctrl+q";
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("answer");  // "" where nothing may be asked
+    QTest::newRow("click, the instructions") << "click"
+                                             << "instructions"
+                                             << "";
+    QTest::newRow("Ctrl+Q, the instructions") << "Ctrl+q"
+                                              << "instructions"
+                                              << "";
+    QTest::newRow("close box, a file as opened") << "close box"
+                                                 << "file"
+                                                 << "";
+    QTest::newRow("menu, a typed text undone") << "menu"
+                                               << "undone"
+                                               << "";
+    QTest::newRow("Ctrl+Q, a typed text, stay") << "Ctrl+q"
+                                                << "typed"
+                                                << "stay";
+    QTest::newRow("close box, a pasted text, stay") << "close box"
+                                                    << "pasted"
+                                                    << "stay";
+    QTest::newRow("menu, a typed text, stay") << "menu"
+                                              << "typed"
+                                              << "stay";
+    QTest::newRow("click, a changed file, quit") << "click"
+                                                 << "changed file"
+                                                 << "quit";
   }
-  void beendenEndsTheProgramWithoutAsking() {
+  void beendenAsksOnlyForATextOfNoFile() {
     QFETCH(QString, how);
-    // Both timers belong to this test and go with it.
+    QFETCH(QString, input);
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    if (input.endsWith("file")) {
+      QFile file(folder.filePath(QStringLiteral("brief.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("Ein Brief\n");
+      file.close();
+      DropFile(*InputArea().viewport(), file.fileName());
+      QCOMPARE(WholeText(InputArea()), QStringLiteral("Ein Brief\n"));
+      ClickInto(InputArea());
+    }
+    if (input == "typed" || input == "changed file" || input == "undone") {
+      ClickInto(InputArea());
+      QTest::keyClicks(&InputArea(), QStringLiteral("Getippt"));
+    }
+    if (input == "undone") {
+      QTest::keyClick(&InputArea(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(WholeText(InputArea()), ReadInstructionsFile());
+    }
+    if (input == "pasted") {
+      QGuiApplication::clipboard()->setText(QStringLiteral("vom Klemmbrett"));
+      ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
+    }
+    const QString before = WholeText(InputArea());
+
+    // The timers belong to this test and go with it.
+    QStringList asked;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (question == nullptr) return;
+      asked << question->text() << question->button(QMessageBox::Yes)->text()
+            << question->button(QMessageBox::No)->text();
+      question->button(answer == "quit" ? QMessageBox::Yes : QMessageBox::No)->click();
+      // Staying, the window is still there a moment later.
+      if (answer == "stay") {
+        QTimer::singleShot(300, this, [] { QCoreApplication::exit(2); });
+      }
+    });
     QTimer give;
     give.setSingleShot(true);
-    connect(&give, &QTimer::timeout, this, [this, how] {
+    connect(&give, &QTimer::timeout, this, [&] {
       if (how == "click") {
         ClickSection(QStringLiteral("Beenden"));
+      } else if (how == "close box") {
+        window_->windowHandle()->close();
+      } else if (how == "menu") {
+        Control<QMenu>("fileMenu").actions().last()->trigger();
       } else {
-        zarnovel::SendKeysThroughX(form->winId(), how);
+        zarnovel::SendKeysThroughX(window_->winId(), how);
       }
     });
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    answering.start(50);
     give.start(0);
     deadline.start(10000);
-    QCOMPARE(QApplication::exec(), 0);
+    const int status = QApplication::exec();
+
+    if (answer.isEmpty()) {
+      QCOMPARE(asked, QStringList());
+      QCOMPARE(status, 0);
+      return;
+    }
+    QCOMPARE(asked.size(), 3);
+    QVERIFY2(asked[0].contains(QStringLiteral("in keiner Datei gespeichert")),
+             qPrintable(asked[0]));
+    QCOMPARE(asked.mid(1), (QStringList{"&Ja", "&Nein"}));
+    if (answer == "quit") {
+      QCOMPARE(status, 0);
+    } else {
+      QCOMPARE(status, 2);
+      QVERIFY(window_->isVisible());
+      QCOMPARE(WholeText(InputArea()), before);
+    }
   }
 };
 

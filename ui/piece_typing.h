@@ -25,8 +25,6 @@ namespace zarnovel {
 class PieceLayout;
 
 class PieceTyping : public QObject {
-  Q_OBJECT
-
  public:
   // REQUIRES: `layout` lays out `document`; both outlive this.
   PieceTyping(QTextDocument& document, const PieceLayout& layout, QObject* parent);

@@ -20,13 +20,13 @@ class PieceTypingTest : public QObject {
   Q_OBJECT
 
  private:
-  TextArea& Area() { return fixture->Area(); }
+  TextArea& Area() { return fixture_->Area(); }
   // The text and the cursor after each step of undo of `keys` typed at `at`
   // in `paragraph`, and after each step of redo; in `keys`, < is Backspace,
   // > Delete, [ and ] Left and Right, ^ a paste, ~ undo.
   QStringList UndoSteps(const QString& paragraph, int at, const QString& keys) {
     Area().setPlainText(paragraph + QStringLiteral("\nZweite Zeile."));
-    fixture->ClickInto();
+    fixture_->ClickInto();
     QTextCursor cursor = Area().textCursor();
     cursor.setPosition(at);
     Area().setTextCursor(cursor);
@@ -59,7 +59,7 @@ class PieceTypingTest : public QObject {
     const auto state = [&] {
       return QStringLiteral("%1 %2")
           .arg(Area().textCursor().position())
-          .arg(fixture->WholeText().left(60));
+          .arg(fixture_->WholeText().left(60));
     };
     QStringList steps;
     const QTextDocument& document = *Area().document();
@@ -74,14 +74,14 @@ class PieceTypingTest : public QObject {
     return steps;
   }
 
-  std::unique_ptr<TextAreaFixture> fixture;
+  std::unique_ptr<TextAreaFixture> fixture_;
 
  private slots:
   void init() {
-    fixture = std::make_unique<TextAreaFixture>();
-    QVERIFY(fixture->Ready());
+    fixture_ = std::make_unique<TextAreaFixture>();
+    QVERIFY(fixture_->Ready());
   }
-  void cleanup() { fixture.reset(); }
+  void cleanup() { fixture_.reset(); }
 
   // Keys typed and deleted on both sides of a cut between two pieces change
   // the paragraph by exactly what they do: in the text, in the rows shown
@@ -90,7 +90,7 @@ class PieceTypingTest : public QObject {
   void editsAcrossAPieceBoundaryAreTheUsersText() {
     const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(1000);
     const QString next = QStringLiteral("\nZweite Zeile.");
-    const int cut = fixture->CursorAtSecondPiece(paragraph);
+    const int cut = fixture_->CursorAtSecondPiece(paragraph);
     QVERIFY(cut > 0);
     QVERIFY2(paragraph.at(cut - 1) == u' ', qPrintable(paragraph.mid(cut - 10, 20)));
 
@@ -105,22 +105,22 @@ class PieceTypingTest : public QObject {
     QString expected = paragraph;
     expected.replace(cut - 1, 2, QStringLiteral("-"));
     expected.replace(cut - 6, 6, QStringLiteral("Q"));
-    QCOMPARE(fixture->WholeText(), expected + next);
-    QCOMPARE(fixture->Rows(0).join(QString()), expected);
+    QCOMPARE(fixture_->WholeText(), expected + next);
+    QCOMPARE(fixture_->Rows(0).join(QString()), expected);
     QTest::keyClick(&Area(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&Area(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
 
-    for (int i = 0; i < 20 && fixture->WholeText() != paragraph + next; ++i) {
+    for (int i = 0; i < 20 && fixture_->WholeText() != paragraph + next; ++i) {
       QTest::keySequence(&Area(), QKeySequence::Undo);
     }
-    QCOMPARE(fixture->WholeText(), paragraph + next);
-    QCOMPARE(fixture->Rows(0).join(QString()), paragraph);
-    for (int i = 0; i < 20 && fixture->WholeText() != expected + next; ++i) {
+    QCOMPARE(fixture_->WholeText(), paragraph + next);
+    QCOMPARE(fixture_->Rows(0).join(QString()), paragraph);
+    for (int i = 0; i < 20 && fixture_->WholeText() != expected + next; ++i) {
       QTest::keySequence(&Area(), QKeySequence::Redo);
     }
-    QCOMPARE(fixture->WholeText(), expected + next);
-    QCOMPARE(fixture->Rows(0).join(QString()), expected);
+    QCOMPARE(fixture_->WholeText(), expected + next);
+    QCOMPARE(fixture_->Rows(0).join(QString()), expected);
   }
 
   // Keys typed and deleted in a paragraph in pieces, which the area edits
@@ -151,7 +151,7 @@ class PieceTypingTest : public QObject {
     const QString sentence = QStringLiteral("Ein Absatz mit 😀 ohne Zeilenende. ");
     const QStringList in_qts_way = UndoSteps(sentence.repeated(3), at, keys);
     const QStringList in_pieces = UndoSteps(sentence.repeated(400), at, keys);
-    const auto& layout = fixture->Pieces();
+    const auto& layout = fixture_->Pieces();
     QVERIFY(layout.InPieces(Area().document()->firstBlock()));
     QVERIFY(!in_qts_way.isEmpty());
     QCOMPARE(in_pieces, in_qts_way);

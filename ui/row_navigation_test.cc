@@ -20,16 +20,16 @@ class RowNavigationTest : public QObject {
   Q_OBJECT
 
  private:
-  TextArea& Area() { return fixture->Area(); }
+  TextArea& Area() { return fixture_->Area(); }
 
-  std::unique_ptr<TextAreaFixture> fixture;
+  std::unique_ptr<TextAreaFixture> fixture_;
 
  private slots:
   void init() {
-    fixture = std::make_unique<TextAreaFixture>();
-    QVERIFY(fixture->Ready());
+    fixture_ = std::make_unique<TextAreaFixture>();
+    QVERIFY(fixture_->Ready());
   }
-  void cleanup() { fixture.reset(); }
+  void cleanup() { fixture_.reset(); }
 
   // The cursor crosses a cut between two pieces as it crosses any place
   // between two rows: by characters, words and rows, selecting with Shift,
@@ -37,7 +37,7 @@ class RowNavigationTest : public QObject {
   // it was.
   void theCursorMovesAcrossAPieceBoundary() {
     const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(1000);
-    const int cut = fixture->CursorAtSecondPiece(paragraph);
+    const int cut = fixture_->CursorAtSecondPiece(paragraph);
     QVERIFY(cut > 0);
     const auto position = [&] { return Area().textCursor().position(); };
     struct Move {
@@ -111,7 +111,7 @@ class RowNavigationTest : public QObject {
     const QString paragraph = QStringLiteral("Ein Absatz ohne Zeilenende. ").repeated(3000);
     Area().setPlainText(paragraph);
     const QTextBlock first = Area().document()->firstBlock();
-    const auto& pieces = fixture->Pieces();
+    const auto& pieces = fixture_->Pieces();
     QScrollBar& bar = *Area().verticalScrollBar();
     bar.setValue(bar.maximum() / 2);
     const int top = bar.value();
@@ -146,7 +146,7 @@ class RowNavigationTest : public QObject {
             .repeated(300);
     Area().setPlainText(paragraph);
     const QTextDocument& document = *Area().document();
-    const auto& pieces = fixture->Pieces();
+    const auto& pieces = fixture_->Pieces();
     QVERIFY(pieces.InPieces(document.firstBlock()));
     QScrollBar& bar = *Area().verticalScrollBar();
     bar.setValue(bar.maximum() / 2);

@@ -20,16 +20,16 @@ class TextAreaTest : public QObject {
   Q_OBJECT
 
  private:
-  TextArea& Area() { return fixture->Area(); }
+  TextArea& Area() { return fixture_->Area(); }
 
-  std::unique_ptr<TextAreaFixture> fixture;
+  std::unique_ptr<TextAreaFixture> fixture_;
 
  private slots:
   void init() {
-    fixture = std::make_unique<TextAreaFixture>();
-    QVERIFY(fixture->Ready());
+    fixture_ = std::make_unique<TextAreaFixture>();
+    QVERIFY(fixture_->Ready());
   }
-  void cleanup() { fixture.reset(); }
+  void cleanup() { fixture_.reset(); }
 
   // Keys typed into a long paragraph change it by exactly what they type,
   // through the blinking cursor and leaving the paragraph too, and the
@@ -55,7 +55,7 @@ class TextAreaTest : public QObject {
     // The prose's rows before the run, each ending at a blank or not.
     const auto prose_wraps_at_words = [&] {
       int shown = 0;
-      for (const QString& row : fixture->Rows(0)) {
+      for (const QString& row : fixture_->Rows(0)) {
         shown += row.size();
         if (shown >= prose.size()) return true;
         if (!row.endsWith(u' ')) return false;
@@ -66,7 +66,7 @@ class TextAreaTest : public QObject {
     Area().ReplaceText(paragraph + next);
     QCOMPARE(prose_wraps_at_words(), !wrapsAtWordsAfter);
 
-    fixture->ClickInto();
+    fixture_->ClickInto();
     const int middle = prose.size() + run.size() / 2;
     QTextCursor cursor = Area().textCursor();
     cursor.setPosition(middle);
@@ -77,15 +77,15 @@ class TextAreaTest : public QObject {
     QCOMPARE(Area().textCursor().position(), middle + typed.size() - 1);
     QString expected = paragraph;
     expected.insert(middle, typed);
-    QCOMPARE(fixture->WholeText(), expected + next);
+    QCOMPARE(fixture_->WholeText(), expected + next);
 
     QTRY_COMPARE_WITH_TIMEOUT(prose_wraps_at_words(), wrapsAtWordsAfter, 3000);
     QTest::qWait(1200);  // the cursor blinks
-    QCOMPARE(fixture->Rows(0).join(QString()), expected);
+    QCOMPARE(fixture_->Rows(0).join(QString()), expected);
     QTest::keyClick(&Area(), Qt::Key_End, Qt::ControlModifier);
     QTest::qWait(600);
     QCOMPARE(Area().textCursor().blockNumber(), 1);
-    QCOMPARE(fixture->Rows(0).join(QString()), expected);
+    QCOMPARE(fixture_->Rows(0).join(QString()), expected);
     QTest::keyClick(&Area(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&Area(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected + next);
@@ -93,7 +93,7 @@ class TextAreaTest : public QObject {
 
   void ctrlCCopiesPlainTextAsShown() {
     Area().setPlainText(QStringLiteral("Ein\u00a0Abstand\nund mehr"));
-    fixture->ClickInto();
+    fixture_->ClickInto();
     QTest::keyClick(&Area(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&Area(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ein\u00a0Abstand\nund mehr"));
@@ -113,7 +113,7 @@ class TextAreaTest : public QObject {
     QApplication::sendEvent(&target, &move);
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
-    QCOMPARE(fixture->WholeText(), QStringLiteral("Anfang Ende"));
+    QCOMPARE(fixture_->WholeText(), QStringLiteral("Anfang Ende"));
     QCOMPARE(files.count(), 0);
   }
 };

@@ -16,6 +16,7 @@
 #include "cli/unit_pool.h"
 #include "engine/conversion.h"
 #include "text/file_message.h"
+#include "text/text_bytes.h"
 #include "text/utf8_nfc.h"
 
 namespace zarnovel {
@@ -178,9 +179,9 @@ class Filter {
       // LF that came in after the previous line's CR follows that CR.
       std::uint8_t prefix = missing_break_ || reader.TakeLfAfterCr() ? kBreakBefore : kNoPrefix;
       if (number == 1 && OpensUtf16(line)) utf16_files_.push_back(file);
-      if (number == 1 && line.starts_with(kBom)) {
+      if (number == 1 && line.starts_with(kUtf8Mark)) {
         prefix |= kWithBom;
-        line.remove_prefix(kBom.size());
+        line.remove_prefix(kUtf8Mark.size());
       }
       const LineOrigin origin{
           .file = file,
@@ -243,12 +244,8 @@ class Filter {
     failure_reported_ = true;
     const bool utf16 =
         bad.number == 1 && std::ranges::find(utf16_files_, bad.file) != utf16_files_.end();
-    Complain(messages_,
-             names_[bad.file] + ": Zeile " + std::to_string(bad.number) + ", Byte-Offset " +
-                 std::to_string(bad.offset) + ": ungültiges UTF-8 " +
-                 (utf16 ? "(die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI "
-                          "> NEU)"
-                        : std::string(kWindows1252Hint)));
+    Complain(messages_, names_[bad.file] + ": " + BadUtf8Message(bad.number, bad.offset) + " " +
+                            ConversionHint(utf16 ? WideEncoding::kUtf16 : WideEncoding::kNone));
   }
 
   // Says which line could not be converted for lack of memory, once; the run

@@ -9,13 +9,13 @@
 #include "cli/input_file.h"
 #include "text/file_message.h"
 #include "text/kept_word_list.h"
+#include "text/text_bytes.h"
 
 namespace zarnovel {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(kBlanks);
@@ -54,7 +54,7 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
   if (const int error = input.error() != 0 ? input.error() : ReadAll(input.fd(), text)) {
     return name + ": " + ErrorText(error);
   }
-  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::size_t at = text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   for (std::size_t number = 1; at < text.size(); ++number) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view line = std::string_view(text).substr(at, end - at);
@@ -66,8 +66,8 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
       std::vector<std::u32string> found;
       if (const auto bad = AddKeptWordList(word, found)) {
         const std::size_t offset = at + static_cast<std::size_t>(word.data() - line.data()) + *bad;
-        return where + ", Byte-Offset " + std::to_string(offset) + ": ungültiges UTF-8 " +
-               std::string(kWindows1252Hint);
+        return name + ": " + BadUtf8Message(number, offset) + " " +
+               ConversionHint(WideEncoding::kNone);
       }
       if (found.size() > 1) return where + ": mehr als ein Wort, erlaubt ist eines je Zeile";
       if (found.empty()) return where + ": kein Wort zum Behalten";

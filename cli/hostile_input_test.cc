@@ -34,9 +34,14 @@ constexpr long kLimitedAddressKib = 400'000;
 const std::string kWindows1252Hint =
     " (ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > "
     "NEU)";
-// And how it says to convert a file that opens with UTF-16's byte-order mark.
+// And how it says to convert a file whose start shows UTF-16 or UTF-32.
 const std::string kUtf16Hint =
     " (die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI > NEU)";
+const std::string kUtf16LeHint =
+    " (die Datei ist UTF-16LE ohne Byte-Order-Mark; umwandeln mit: iconv -f UTF-16LE -t UTF-8 "
+    "DATEI > NEU)";
+const std::string kUtf32Hint =
+    " (die Datei ist UTF-32; umwandeln mit: iconv -f UTF-32 -t UTF-8 DATEI > NEU)";
 constexpr std::size_t kHugeWordBytes = 250 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
@@ -119,6 +124,9 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   // second line opens with the bytes of a little-endian mark.
   const std::string utf16_be = WriteFile("utf16be", std::string("\xFE\xFF\0H\0a\0l\0l\0o\0\n", 14));
   const std::string marks_later = WriteFile("marks-later", "ja\n\xFF\xFE ja\n");
+  // "Hallo\nGäste" in UTF-16LE without a mark: the first line is UTF-8.
+  const std::string utf16_unmarked =
+      WriteFile("utf16le", std::string("H\0a\0l\0l\0o\0\n\0G\0\xE4\0s\0t\0e\0", 22));
   const std::string dir = TempPath("dir");
   ::mkdir(dir.c_str(), 0700);
   const std::string missing = TempPath("missing");
@@ -194,6 +202,19 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .err = "zarnovel-cli: " + utf16_be + ": Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
               kUtf16Hint + "\n",
        .out = "ja\n"},
+      {.name = "UTF-16 without a mark, recognised by its NUL bytes",
+       .args = {utf16_unmarked},
+       .status = 1,
+       .err = "zarnovel-cli: " + utf16_unmarked + ": Zeile 2, Byte-Offset 14: ungültiges UTF-8" +
+              kUtf16LeHint + "\n",
+       // Its first line is UTF-8, trimmed of the NUL at its end.
+       .out = std::string("H\0a\0l\0l\0o\n", 10)},
+      {.name = "UTF-32 with its mark on standard input",
+       .input = Text(std::string("\xFF\xFE\0\0G\0\0\0\xE4\0\0\0", 12)),
+       .status = 1,
+       .err = "zarnovel-cli: Standardeingabe: Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
+              kUtf32Hint + "\n",
+       .out = ""},
       {.name = "the bytes of a UTF-16 mark at the start of a later line",
        .args = {marks_later},
        .status = 1,

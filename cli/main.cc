@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -156,8 +157,9 @@ constexpr OptionRow kOptionRows[] = {
      }},
     {"behalten-datei", 0, "DATEI",
      "die Wörter der DATEI behalten (UTF-8, eines je\n"
-     "Zeile; leere Zeilen und Zeilen, die mit # beginnen,\n"
-     "zählen nicht); mehrfach möglich",
+     "Zeile, höchstens 1 MB = 1.000.000 Bytes; leere\n"
+     "Zeilen und Zeilen, die mit # beginnen, zählen\n"
+     "nicht); mehrfach möglich",
      [](const char* value, Settings& s) {
        if (value == zarnovel::kStandardInput) {
          return Problem(
@@ -279,7 +281,7 @@ std::string UnknownOption(const std::string& given) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   // getopt_long's table from ours: an option without a short name has the
   // code 1000 + its row.
   std::vector<option> options;
@@ -333,4 +335,8 @@ int main(int argc, char** argv) {
   const int status = zarnovel::RunFilter(filter, {.stop = &stop});
   if (const int signal = zarnovel::CaughtStopSignal()) return zarnovel::EndBySignal(signal);
   return status;
+} catch (const std::bad_alloc&) {
+  // Before the run, as while reading a file of words to keep.
+  std::fputs("zarnovel-cli: zu wenig Arbeitsspeicher\n", stderr);
+  return 1;
 }

@@ -82,6 +82,7 @@ struct Settings {
   Action action = Action::kFilter;
   zarnovel::FilterOptions filter;
   std::optional<unsigned> jobs;
+  std::vector<std::u32string> kept_words;  // as given, built into the set after parsing
 };
 
 // A problem with a value, in German; empty when there is none.
@@ -153,7 +154,7 @@ constexpr OptionRow kOptionRows[] = {
      "eingebauten Namen; auf Groß- und Kleinschreibung\n"
      "kommt es an; mehrfach möglich",
      [](const char* value, Settings& s) {
-       return zarnovel::AddKeptWords(value, s.filter.conversion.kept_words).value_or("");
+       return zarnovel::AddKeptWords(value, s.kept_words).value_or("");
      }},
     {"behalten-datei", 0, "DATEI",
      "die Wörter der DATEI behalten (UTF-8, eines je\n"
@@ -166,7 +167,7 @@ constexpr OptionRow kOptionRows[] = {
              "die Wörter zum Behalten kommen aus einer Datei, nicht von der "
              "Standardeingabe");
        }
-       return zarnovel::AddKeptWordsFromFile(value, s.filter.conversion.kept_words).value_or("");
+       return zarnovel::AddKeptWordsFromFile(value, s.kept_words).value_or("");
      }},
     {"namen", 0, nullptr, "die eingebauten Eigennamen zeigen, einen je Zeile",
      [](const char*, Settings& s) {
@@ -327,6 +328,7 @@ int main(int argc, char** argv) try {
     }
   }
   zarnovel::FilterOptions& filter = settings.filter;
+  filter.conversion.kept_words = zarnovel::KeptWords(std::move(settings.kept_words));
   filter.workers = settings.jobs ? *settings.jobs : UsableCores();
   filter.files.assign(argv + optind, argv + argc);
   if (filter.files.empty()) filter.files.push_back("-");  // standard input

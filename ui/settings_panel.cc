@@ -115,8 +115,9 @@ void SettingsPanel::FillOptions(ConversionOptions& options) const {
   // A QString's UTF-8 is well formed (Qt writes a lone surrogate as "?"),
   // so every word is taken.
   const QByteArray utf8 = settings.kept_words.toUtf8();
-  AddKeptWordList(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                  options.kept_words);
+  std::vector<std::u32string> words;
+  AddKeptWordList(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), words);
+  options.kept_words = KeptWords(std::move(words));
 }
 
 QList<QWidget*> SettingsPanel::TabOrder() const {

@@ -50,7 +50,7 @@ std::optional<std::string> ApplyPageSettings(int share_percent, int min_length,
   if (AddKeptWordList(kept_words, words)) return "ungültiges UTF-8 in den Wörtern zum Behalten";
   options.share = *share;
   options.min_length = min_length;
-  options.kept_words = std::move(words);
+  options.kept_words = KeptWords(std::move(words));
   return std::nullopt;
 }
 

@@ -147,7 +147,7 @@ std::string TooLargeMessage(std::uint64_t largest) {
          "zarnovel-cli DATEI > NEU.txt";
 }
 
-TextReading ReadTextBytes(std::string_view bytes) {
+TextReading ReadTextBytes(std::string bytes) {
   TextReading reading;
   const WideEncoding wide = WideEncodingOf(bytes);
   if (wide != WideEncoding::kNone && wide != WideEncoding::kUtf16) {
@@ -158,30 +158,29 @@ TextReading ReadTextBytes(std::string_view bytes) {
   }
   if (wide == WideEncoding::kUtf16) {
     reading.encoding = TextReading::Encoding::kUtf16;
-    if (!DecodeUtf16(bytes.substr(kUtf16LeMark.size()), bytes.starts_with(kUtf16BeMark),
-                     reading.text)) {
+    if (!DecodeUtf16(std::string_view(bytes).substr(kUtf16LeMark.size()),
+                     bytes.starts_with(kUtf16BeMark), reading.text)) {
       reading.text.clear();
       reading.problem = kNotText;
     }
     return reading;
   }
-  if (bytes.substr(0, kNulProbe).find('\0') != std::string_view::npos) {
+  if (std::string_view(bytes).substr(0, kNulProbe).find('\0') != std::string_view::npos) {
     reading.problem = kNotText;
+    return reading;
+  }
+  const std::size_t bad = FirstBadUtf8(bytes);
+  if (bad == bytes.size()) {
+    if (bytes.starts_with(kUtf8Mark)) bytes.erase(0, kUtf8Mark.size());
+    reading.text = std::move(bytes);
     return reading;
   }
   const BytesReading decoded = DecodeUtf8OrWindows1252(bytes, reading.text);
   reading.windows1252_bytes = decoded.windows1252_bytes;
-  switch (decoded.encoding) {
-    case BytesReading::Encoding::kUtf8:
-      return reading;
-    case BytesReading::Encoding::kUtf8WithWindows1252:
-      reading.encoding = TextReading::Encoding::kUtf8WithWindows1252;
-      break;
-    case BytesReading::Encoding::kWindows1252:
-      reading.encoding = TextReading::Encoding::kWindows1252;
-      break;
-  }
-  reading.bad_offset = FirstBadUtf8(bytes);
+  reading.encoding = decoded.encoding == BytesReading::Encoding::kWindows1252
+                         ? TextReading::Encoding::kWindows1252
+                         : TextReading::Encoding::kUtf8WithWindows1252;
+  reading.bad_offset = bad;
   reading.bad_line = LineAt(bytes, reading.bad_offset);
   return reading;
 }

@@ -84,8 +84,9 @@ struct TextReading {
 //    kWindows1252.
 // A NUL character among the first kNulProbe bytes makes the file no text
 // (a picture, a program). Linear time.
+// Valid UTF-8 becomes the text without a copy.
 inline constexpr std::size_t kNulProbe = 8 * 1024;
-TextReading ReadTextBytes(std::string_view bytes);
+TextReading ReadTextBytes(std::string bytes);
 
 // How the bytes were read, in the words of the window's status bar and the
 // page's notice: "gelesen als Windows-1252", "gelesen als UTF-8, 3 Bytes als

@@ -108,12 +108,11 @@ OpenedText ReadTextFile(const QString& path, const std::function<void(int)>& pro
     return opened;
   }
   progress(50);
-  TextReading reading = ReadTextBytes(bytes);
+  TextReading reading = ReadTextBytes(std::move(bytes));
   if (!reading.problem.empty()) {
     opened.message = Named(path, QString::fromStdString(reading.problem));
     return opened;
   }
-  std::string().swap(bytes);
   std::u32string code_points;
   DecodeUtf8Nfc(reading.text, code_points);  // UTF-8 as read
   std::string().swap(reading.text);

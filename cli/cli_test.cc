@@ -12,6 +12,7 @@
 
 #include "cli/test_support.h"
 #include "text/file_message.h"
+#include "text/text_bytes.h"
 
 namespace zarnovel::testing {
 namespace {
@@ -153,7 +154,7 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
       {{"--behalten-datei=" + TempPath("fehlt")}, TempPath("fehlt") + ": Datei nicht gefunden"},
       {{"--behalten-datei=" + WriteFile("kaputt", "# ok\nWort\nHaus\xFF\n")},
        TempPath("kaputt") + ": Zeile 3, Byte-Offset 14: ungültiges UTF-8 " +
-           std::string(kWindows1252Hint)},
+           ConversionHint(WideEncoding::kNone)},
       {{"--behalten-datei=" + WriteFile("zwei", "Karl Heinz\n")},
        TempPath("zwei") + ": Zeile 1: mehr als ein Wort, erlaubt ist eines je Zeile"},
       {{"--behalten-datei=" + WriteFile("semikolon", "Maria\nMaria;Leipzig\n")},

@@ -16,6 +16,7 @@
 #include "cli/unit_pool.h"
 #include "engine/conversion.h"
 #include "text/file_message.h"
+#include "text/text_bytes.h"
 #include "text/utf8_nfc.h"
 
 namespace zarnovel {
@@ -36,13 +37,6 @@ bool AllRegularFiles(const std::vector<std::string>& files) {
         file == kStandardInput ? ::fstat(STDIN_FILENO, &info) : ::stat(file.c_str(), &info);
     return got != 0 || S_ISREG(info.st_mode);
   });
-}
-
-// Whether `first_line`, a file's first line as read, opens with the
-// byte-order mark of UTF-16, little- or big-endian: the file is UTF-16,
-// which no line of UTF-8 can begin with.
-bool OpensUtf16(std::string_view first_line) {
-  return first_line.starts_with("\xFF\xFE") || first_line.starts_with("\xFE\xFF");
 }
 
 enum class Outcome {
@@ -177,10 +171,15 @@ class Filter {
       // A break that the previous file lacked keeps its last line apart; an
       // LF that came in after the previous line's CR follows that CR.
       std::uint8_t prefix = missing_break_ || reader.TakeLfAfterCr() ? kBreakBefore : kNoPrefix;
-      if (number == 1 && OpensUtf16(line)) utf16_files_.push_back(file);
-      if (number == 1 && line.starts_with(kBom)) {
+      if (number == 1) {
+        // Every byte of the file's start that is at hand.
+        if (const auto wide = WideEncodingOf(reader.Ahead()); wide != WideEncoding::kNone) {
+          wide_files_.emplace_back(file, wide);
+        }
+      }
+      if (number == 1 && line.starts_with(kUtf8Mark)) {
         prefix |= kWithBom;
-        line.remove_prefix(kBom.size());
+        line.remove_prefix(kUtf8Mark.size());
       }
       const LineOrigin origin{
           .file = file,
@@ -236,19 +235,15 @@ class Filter {
   }
 
   // Says where the first line that is not UTF-8 is, once; the run ends there.
-  // The hint names the encoding to convert from: UTF-16 where the file opens
-  // with its byte-order mark, otherwise the one old German texts mostly have.
+  // The hint names the encoding to convert from: UTF-16 or UTF-32 where the
+  // file's start shows it, otherwise the one old German texts mostly have.
   void ReportBadLine(const LineOrigin& bad) {
     if (failure_reported_) return;
     failure_reported_ = true;
-    const bool utf16 =
-        bad.number == 1 && std::ranges::find(utf16_files_, bad.file) != utf16_files_.end();
+    const auto wide = std::ranges::find(wide_files_, bad.file, &WideFile::first);
     Complain(messages_,
-             names_[bad.file] + ": Zeile " + std::to_string(bad.number) + ", Byte-Offset " +
-                 std::to_string(bad.offset) + ": ungültiges UTF-8 " +
-                 (utf16 ? "(die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI "
-                          "> NEU)"
-                        : std::string(kWindows1252Hint)));
+             names_[bad.file] + ": " + BadUtf8Message(bad.number, bad.offset) + " " +
+                 ConversionHint(wide != wide_files_.end() ? wide->second : WideEncoding::kNone));
   }
 
   // Says which line could not be converted for lack of memory, once; the run
@@ -501,9 +496,11 @@ class Filter {
   Utf8NfcLines file_lines_;  // checks the lines of the file being read
   std::string converted_;
   bool missing_break_ = false;
-  bool failure_reported_ = false;           // a bad line, or a line without memory
-  std::vector<std::string> names_;          // of the files so far, as messages name them
-  std::vector<std::uint32_t> utf16_files_;  // those of them that open as UTF-16
+  bool failure_reported_ = false;   // a bad line, or a line without memory
+  std::vector<std::string> names_;  // of the files so far, as messages name them
+  // Those of them whose start shows UTF-16 or UTF-32.
+  using WideFile = std::pair<std::uint32_t, WideEncoding>;
+  std::vector<WideFile> wide_files_;
 };
 
 }  // namespace

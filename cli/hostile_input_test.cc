@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,9 +35,18 @@ constexpr long kLimitedAddressKib = 400'000;
 const std::string kWindows1252Hint =
     " (ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI > "
     "NEU)";
-// And how it says to convert a file that opens with UTF-16's byte-order mark.
+// And how it says to convert a file whose start shows UTF-16 or UTF-32.
 const std::string kUtf16Hint =
     " (die Datei ist UTF-16; umwandeln mit: iconv -f UTF-16 -t UTF-8 DATEI > NEU)";
+const std::string kUtf16LeHint =
+    " (die Datei ist UTF-16LE ohne Byte-Order-Mark; umwandeln mit: iconv -f UTF-16LE -t UTF-8 "
+    "DATEI > NEU)";
+const std::string kUtf32Hint =
+    " (die Datei ist UTF-32; umwandeln mit: iconv -f UTF-32 -t UTF-8 DATEI > NEU)";
+// What follows a problem with a file of words to keep: the usage.
+const std::string kUsage =
+    "\nAufruf: zarnovel-cli [OPTION ...] [DATEI ...]\nWeitere Informationen mit „zarnovel-cli "
+    "--help“.\n";
 constexpr std::size_t kHugeWordBytes = 250 * kMiB;
 
 // Writes `piece` repeatedly, `total` bytes in all, to `fd`, then `end`.
@@ -119,6 +129,26 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   // second line opens with the bytes of a little-endian mark.
   const std::string utf16_be = WriteFile("utf16be", std::string("\xFE\xFF\0H\0a\0l\0l\0o\0\n", 14));
   const std::string marks_later = WriteFile("marks-later", "ja\n\xFF\xFE ja\n");
+  // "Hallo\nGäste" in UTF-16LE without a mark: the first line is UTF-8.
+  const std::string utf16_unmarked =
+      WriteFile("utf16le", std::string("H\0a\0l\0l\0o\0\n\0G\0\xE4\0s\0t\0e\0", 22));
+  // Words to keep: more than the file may hold, and more than the filter
+  // could hold on one worker before.
+  // Words to keep, one a line, up to `bytes` bytes in all.
+  const auto words_file = [](const char* name, std::size_t bytes) {
+    const std::string path = TempPath(name);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    for (std::size_t written = 0, i = 0;; ++i) {
+      const std::string line = "Wort" + std::to_string(i) + "\n";
+      if (written + line.size() > bytes) break;
+      std::fputs(line.c_str(), file);
+      written += line.size();
+    }
+    std::fclose(file);
+    return path;
+  };
+  const std::string too_many = words_file("too-many", 1'000'100);
+  const std::string most_words = words_file("most-words", 1'000'000);
   const std::string dir = TempPath("dir");
   ::mkdir(dir.c_str(), 0700);
   const std::string missing = TempPath("missing");
@@ -154,6 +184,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     std::function<void(int)> input = Text("");
     int status = 0;  // -1: ended by the closed pipe
     std::string err = "";
+    std::string err_has = "";                       // instead, a piece of it
     std::optional<std::string> out = std::nullopt;  // the whole output, where it is small
     std::string head = "";                          // otherwise how it starts,
     std::uint64_t bytes = 0;                        // its size
@@ -194,6 +225,46 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
        .err = "zarnovel-cli: " + utf16_be + ": Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
               kUtf16Hint + "\n",
        .out = "ja\n"},
+      {.name = "UTF-16 without a mark, recognised by its NUL bytes",
+       .args = {utf16_unmarked},
+       .status = 1,
+       .err = "zarnovel-cli: " + utf16_unmarked + ": Zeile 2, Byte-Offset 14: ungültiges UTF-8" +
+              kUtf16LeHint + "\n",
+       // Its first line is UTF-8, trimmed of the NUL at its end.
+       .out = std::string("H\0a\0l\0l\0o\n", 10)},
+      {.name = "UTF-32 with its mark on standard input",
+       .input = Text(std::string("\xFF\xFE\0\0G\0\0\0\xE4\0\0\0", 12)),
+       .status = 1,
+       .err = "zarnovel-cli: Standardeingabe: Zeile 1, Byte-Offset 0: ungültiges UTF-8" +
+              kUtf32Hint + "\n",
+       .out = ""},
+      {.name = "words to keep from /dev/zero, refused at once",
+       .args = {"--behalten-datei=/dev/zero", good},
+       .status = 2,
+       .err = "zarnovel-cli: /dev/zero: Zeile 1, Byte-Offset 0: Nullbyte, die Datei ist kein Text" +
+              kUsage,
+       .out = "",
+       .address_kib = 100'000},
+      {.name = "words to keep from /dev/urandom, refused at once",
+       .args = {"--behalten-datei=/dev/urandom", good},
+       .status = 2,
+       .err_has = "zarnovel-cli: /dev/urandom: Zeile ",
+       .out = "",
+       .address_kib = 100'000},
+      {.name = "words to keep, more than 1 MB",
+       .args = {"--behalten-datei=" + too_many, good},
+       .status = 2,
+       .err = "zarnovel-cli: " + too_many +
+              ": größer als 1 MB (1.000.000 Bytes); eine Datei mit Wörtern zum Behalten darf "
+              "höchstens so groß sein" +
+              kUsage,
+       .out = ""},
+      {.name = "words to keep, 1 MB of them, with too little memory",
+       .args = {"--behalten-datei=" + most_words, good},
+       .status = 1,
+       .err_has = "zu wenig Arbeitsspeicher\n",
+       .out = "",
+       .address_kib = 44'000},
       {.name = "the bytes of a UTF-16 mark at the start of a later line",
        .args = {marks_later},
        .status = 1,
@@ -278,7 +349,11 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
     } else {  // ended by the closed pipe, quietly, by signal or by status
       EXPECT_TRUE(r.status == 1 || r.status == 128 + SIGPIPE) << r.status;
     }
-    EXPECT_EQ(r.err, c.err);
+    if (c.err_has.empty()) {
+      EXPECT_EQ(r.err, c.err);
+    } else {
+      EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+    }
     if (c.out) {
       EXPECT_EQ(r.head, *c.out);
       EXPECT_EQ(r.bytes, c.out->size());

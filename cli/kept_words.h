@@ -1,6 +1,7 @@
 #ifndef ZARNOVEL_CLI_KEPT_WORDS_H_
 #define ZARNOVEL_CLI_KEPT_WORDS_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ std::optional<std::string> AddKeptWords(std::string_view list, std::vector<std::
 
 // A --behalten-datei file: one word a line (LF or CR LF), blanks around it
 // dropped; blank lines and lines that begin with "#" are skipped; a leading
-// byte-order mark is dropped. A line of two words is a problem, as is
-// invalid UTF-8 (named by line and byte offset in the file).
+// byte-order mark is dropped. A line of two words is a problem, as is a
+// file larger than kLargestKeptWordsFile; a NUL byte and invalid UTF-8
+// (named by line and byte offset in the file) are found as the file is
+// read, so that reading stops there. Throws std::bad_alloc when memory runs
+// out.
+inline constexpr std::size_t kLargestKeptWordsFile = 1'000'000;  // 1 MB
 std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
                                                 std::vector<std::u32string>& words);
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,7 @@ struct Settings {
   Action action = Action::kFilter;
   zarnovel::FilterOptions filter;
   std::optional<unsigned> jobs;
+  std::vector<std::u32string> kept_words;  // as given, built into the set after parsing
 };
 
 // A problem with a value, in German; empty when there is none.
@@ -117,15 +119,16 @@ struct OptionRow {
 constexpr FilterOption kFilterOptions[] = {
     {"behalten-datei", 0, "DATEI",
      "die Wörter der DATEI behalten (UTF-8, eines je\n"
-     "Zeile; leere Zeilen und Zeilen, die mit # beginnen,\n"
-     "zählen nicht); mehrfach möglich",
+     "Zeile, höchstens 1 MB = 1.000.000 Bytes; leere\n"
+     "Zeilen und Zeilen, die mit # beginnen, zählen\n"
+     "nicht); mehrfach möglich",
      [](const char* value, Settings& s) {
        if (value == zarnovel::kStandardInput) {
          return Problem(
              "die Wörter zum Behalten kommen aus einer Datei, nicht von der "
              "Standardeingabe");
        }
-       return zarnovel::AddKeptWordsFromFile(value, s.filter.conversion.kept_words).value_or("");
+       return zarnovel::AddKeptWordsFromFile(value, s.kept_words).value_or("");
      }},
     {"namen",
      0,
@@ -217,10 +220,10 @@ constexpr std::string_view kKeptWords = "behalten";
 Problem Apply(const OptionRow& row, const char* value, Settings& settings) {
   if (row.own != nullptr) return row.own->apply(value, settings);
   ConversionOptions& options = settings.filter.conversion;
-  const std::size_t kept_before = options.kept_words.size();
+  const std::size_t kept_before = options.kept_words.words().size();
   const std::string_view given = row.choice.empty() ? std::string_view(value) : row.choice;
   if (auto problem = row.setting->Set(given, options)) return *problem;
-  if (row.setting->name == kKeptWords && options.kept_words.size() == kept_before) {
+  if (row.setting->name == kKeptWords && options.kept_words.words().size() == kept_before) {
     return "kein Wort zum Behalten in „" + std::string(given) + "“";
   }
   return Problem();
@@ -289,7 +292,7 @@ std::string UnknownOption(const std::string& given) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   // getopt_long's table from ours: an option without a short name has the
   // code 1000 + its row.
   const std::vector<OptionRow>& rows = OptionRows();
@@ -338,6 +341,10 @@ int main(int argc, char** argv) {
     }
   }
   zarnovel::FilterOptions& filter = settings.filter;
+  // Those of --behalten-datei join those of --behalten in one set, built once.
+  const auto given = filter.conversion.kept_words.words();
+  settings.kept_words.insert(settings.kept_words.end(), given.begin(), given.end());
+  filter.conversion.kept_words = zarnovel::KeptWords(std::move(settings.kept_words));
   filter.workers = settings.jobs ? *settings.jobs : UsableCores();
   filter.files.assign(argv + optind, argv + argc);
   if (filter.files.empty()) filter.files.push_back("-");  // standard input
@@ -346,4 +353,8 @@ int main(int argc, char** argv) {
   const int status = zarnovel::RunFilter(filter, {.stop = &stop});
   if (const int signal = zarnovel::CaughtStopSignal()) return zarnovel::EndBySignal(signal);
   return status;
+} catch (const std::bad_alloc&) {
+  // Before the run, as while reading a file of words to keep.
+  std::fputs("zarnovel-cli: zu wenig Arbeitsspeicher\n", stderr);
+  return 1;
 }

@@ -17,18 +17,18 @@
 #include "cli/line_reader.h"
 #include "cli/output.h"
 #include "engine/conversion.h"
+#include "text/text_bytes.h"
 
 namespace zarnovel {
 
 // What goes out before a line's own text: a line break that the previous
 // file lacked, and the byte-order mark that opened the line's file.
 enum LinePrefix : std::uint8_t { kNoPrefix = 0, kBreakBefore = 1, kWithBom = 2 };
-inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The bytes of a prefix: the break first, then the mark.
 constexpr std::string_view PrefixBytes(std::uint8_t prefix) {
   // Every prefix is a piece of the longest one.
   constexpr std::string_view kBoth = "\n\xEF\xBB\xBF";
-  static_assert(kBoth.substr(1) == kBom);
+  static_assert(kBoth.substr(1) == kUtf8Mark);
   const std::size_t begin = (prefix & kBreakBefore) ? 0 : 1;
   const std::size_t end = (prefix & kWithBom) ? kBoth.size() : 1;
   return kBoth.substr(begin, end - begin);

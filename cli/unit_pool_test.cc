@@ -53,7 +53,7 @@ std::string OneRun(const std::vector<Line>& lines, const ConversionOptions& opti
   std::u32string converted;
   for (const Line& line : lines) {
     if (line.prefix & kBreakBefore) out += "\n";
-    if (line.prefix & kWithBom) out += kBom;
+    if (line.prefix & kWithBom) out += kUtf8Mark;
     run.ConvertLine(line.text, converted);
     AppendUtf8(converted, out);
     out += EndingBytes(line.ending);

@@ -172,35 +172,23 @@ struct Rules {
       : mode(options.mode),
         share_percent(static_cast<std::uint64_t>(options.share)),
         min_length(static_cast<std::size_t>(options.min_length)),
-        kept(options.kept_words) {
-    for (const std::u32string_view name : BuiltInNames()) AddKeptLength(name);
-    for (const std::u32string& word : options.kept_words) AddKeptLength(word);
+        kept(options.kept_words),
+        kept_lengths(ProperNameLengths()) {
+    kept_lengths |= kept.lengths();
   }
 
   // Whether `word` may be a name or a kept word: false, by one lookup, for
   // nearly every word that is neither.
   template <typename Char>
   bool MayBeKept(std::basic_string_view<Char> word) const {
-    return !word.empty() &&
-           (kept_lengths_by_first[Slot(word.front())] & LengthBit(word.size())) != 0;
+    return kept_lengths.MayHold(word);
   }
 
   Mode mode;
   std::uint64_t share_percent;
   std::size_t min_length;
-  KeptWords kept;
-  // For each first character of a name or kept word, bit min(length, 63)
-  // of the length of each.
-  std::array<std::uint64_t, kSlots> kept_lengths_by_first{};
-
- private:
-  static constexpr std::uint64_t LengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
-  }
-
-  void AddKeptLength(std::u32string_view word) {
-    if (!word.empty()) kept_lengths_by_first[Slot(word.front())] |= LengthBit(word.size());
-  }
+  KeptWords kept;               // shared with every run of the same options
+  LengthsByFirst kept_lengths;  // of the names and the kept words
 };
 
 constexpr std::uint64_t kAllPercent = 100;

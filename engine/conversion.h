@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kept_words.h"
+
 // The engine's public face: the conversion, its options and the built-in
 // names. Its other headers are its internals.
 
@@ -63,8 +65,9 @@ struct ConversionOptions {
   int min_length = kShortestMinLength;
   // Words kept exactly as the built-in names are: a word equal to one of
   // them as a whole (from its first letter to its last), or a part equal to
-  // one, stays; case-sensitive. REQUIRES: each in NFC (text/utf8_nfc.h).
-  std::vector<std::u32string> kept_words;
+  // one, stays; case-sensitive. Built once from a list of words, each in NFC
+  // (text/utf8_nfc.h), and shared by every copy of the options.
+  KeptWords kept_words;
 };
 
 // One conversion run over a sequence of lines, fed one line at a time so that

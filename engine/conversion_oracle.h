@@ -47,7 +47,7 @@ inline bool IsLetter(char32_t c, Mode mode) {
 
 inline bool IsKept(std::u32string_view word, const ConversionOptions& options) {
   return IsProperName(word) ||
-         std::ranges::find(options.kept_words, word) != options.kept_words.end();
+         std::ranges::find(options.kept_words.words(), word) != options.kept_words.words().end();
 }
 
 inline std::u32string_view Trim(std::u32string_view text) {

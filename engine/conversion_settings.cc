@@ -91,10 +91,12 @@ std::optional<Problem> SetMinLength(std::string_view value, ConversionOptions& o
 }
 
 std::optional<Problem> AddKeptWords(std::string_view value, ConversionOptions& options) {
-  std::vector<std::u32string> words;
+  // The set is read-only, shared by every copy of the options: the words
+  // given before and these make a new one.
+  const auto kept = options.kept_words.words();
+  std::vector<std::u32string> words(kept.begin(), kept.end());
   if (AddKeptWordList(value, words)) return "ungültiges UTF-8 in den Wörtern zum Behalten";
-  options.kept_words.insert(options.kept_words.end(), std::make_move_iterator(words.begin()),
-                            std::make_move_iterator(words.end()));
+  options.kept_words = KeptWords(std::move(words));
   return std::nullopt;
 }
 

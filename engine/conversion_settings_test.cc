@@ -14,7 +14,9 @@ using Mode = ConversionOptions::Mode;
 using Share = ConversionOptions::Share;
 
 auto Fields(const ConversionOptions& options) {
-  return std::tie(options.mode, options.share, options.min_length, options.kept_words);
+  const auto kept = options.kept_words.words();
+  return std::make_tuple(options.mode, options.share, options.min_length,
+                         std::vector<std::u32string>(kept.begin(), kept.end()));
 }
 
 // Options unlike the defaults in every field, so that a setter that writes
@@ -24,7 +26,7 @@ ConversionOptions Unusual() {
   options.mode = Mode::kWithoutExceptions;
   options.share = Share::kQuarter;
   options.min_length = 9;
-  options.kept_words = {U"Anna"};
+  options.kept_words = KeptWords({U"Anna"});
   return options;
 }
 
@@ -101,12 +103,12 @@ TEST(ConversionSettingsTest, WordsToKeepAreAddedAsTyped) {
   Check("behalten", {
                         {"Karl-Heinz, Maria;„Leipzig.“",
                          [](auto& o) {
-                           o.kept_words = {U"Anna", U"Karl-Heinz", U"Maria", U"Leipzig"};
+                           o.kept_words = KeptWords({U"Anna", U"Karl-Heinz", U"Maria", U"Leipzig"});
                          },
                          ""},
                         {"Mu\u0308nchen",
                          [](auto& o) {
-                           o.kept_words = {U"Anna", U"M\u00fcnchen"};
+                           o.kept_words = KeptWords({U"Anna", U"M\u00fcnchen"});
                          },
                          ""},
                         {"", nullptr, ""},

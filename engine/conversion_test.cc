@@ -511,7 +511,7 @@ TEST(ConversionOptionsTest, MinimumLengthAndKeptWords) {
     for (const auto& c : cases) {
       ConversionOptions options = WithMode(mode);
       options.min_length = c.min_length;
-      options.kept_words = c.kept;
+      options.kept_words = KeptWords(c.kept);
       for (std::uint64_t seed : {1, 2, 3}) {
         ConversionResult result;
         const std::u32string out = ConvertOne(c.input, options, seed, &result);

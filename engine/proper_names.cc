@@ -318,17 +318,9 @@ constexpr auto kNameTable = [] {
   return table;
 }();
 
-// For each first character, the lengths of the names that begin with it
-// (bit min(length, 63)): most words, lowercase ones above all, are answered
-// by this one lookup.
-constexpr std::uint64_t LengthBit(std::size_t length) {
-  return std::uint64_t{1} << std::min<std::size_t>(length, 63);
-}
-
-constexpr auto kLengthsByFirst = [] {
-  std::array<std::uint64_t, kSlots> lengths{};
-  for (const std::u32string_view name : ProperNames)
-    lengths[Slot(name.front())] |= LengthBit(name.size());
+constexpr LengthsByFirst kNameLengths = [] {
+  LengthsByFirst lengths;
+  for (const std::u32string_view name : ProperNames) lengths.Add(name);
   return lengths;
 }();
 
@@ -340,7 +332,7 @@ bool Equal(std::u32string_view name, std::basic_string_view<Char> word) {
 template <typename Char>
 bool FindName(std::basic_string_view<Char> word) {
   if (word.size() < kShortestName) return false;
-  if ((kLengthsByFirst[Slot(word.front())] & LengthBit(word.size())) == 0) return false;
+  if (!kNameLengths.MayHold(word)) return false;
   for (std::size_t bucket = BucketOf(word); kNameTable[bucket] != kNoName;
        bucket = NextBucket(bucket)) {
     if (Equal(ProperNames[kNameTable[bucket]], word)) return true;
@@ -353,6 +345,8 @@ bool FindName(std::basic_string_view<Char> word) {
 bool IsProperName(std::u32string_view word) { return FindName(word); }
 
 bool IsProperName(std::string_view word) { return FindName(word); }
+
+const LengthsByFirst& ProperNameLengths() { return kNameLengths; }
 
 std::span<const std::u32string_view> BuiltInNames() { return ProperNames; }
 

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "engine/char_slot.h"
+
 namespace zarnovel {
 
 // True if and only if `word` equals one of the built-in proper names exactly:
@@ -14,6 +16,9 @@ bool IsProperName(std::u32string_view word);
 // being the code point (ASCII and Latin-1): it equals a name exactly when
 // its code points do.
 bool IsProperName(std::string_view word);
+
+// The first characters and lengths of the built-in proper names.
+const LengthsByFirst& ProperNameLengths();
 
 }  // namespace zarnovel
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/conversion.h"
 
@@ -24,16 +25,18 @@ inline ConversionOptions DrawOptions(std::uint8_t byte, std::u32string_view word
   options.min_length = std::min(ConversionOptions::kShortestMinLength + ((byte >> 3) & 7),
                                 ConversionOptions::kLongestMinLength);
   if ((byte & 0x40) != 0) {
+    std::vector<std::u32string> kept;
     std::u32string piece;
     for (const char32_t c : words) {
       if (c == U' ' || c == U'-' || c == U',' || c == U'.') {
-        if (!piece.empty()) options.kept_words.push_back(std::move(piece));
+        if (!piece.empty()) kept.push_back(std::move(piece));
         piece.clear();
       } else {
         piece += c;
       }
     }
-    if (!piece.empty()) options.kept_words.push_back(std::move(piece));
+    if (!piece.empty()) kept.push_back(std::move(piece));
+    options.kept_words = KeptWords(std::move(kept));
   }
   return options;
 }

@@ -21,12 +21,6 @@ std::string QuotedName(std::string_view name);
 // which is English in the environments the filter runs in.
 std::string ErrorText(int error);
 
-// What follows "ungültiges UTF-8" in the message for a file that is not
-// UTF-8: how to convert it, from the encoding old German texts mostly have.
-inline constexpr std::string_view kWindows1252Hint =
-    "(ältere Texte sind oft Windows-1252; umwandeln mit: iconv -f WINDOWS-1252 -t UTF-8 DATEI "
-    "> NEU)";
-
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_TEXT_FILE_MESSAGE_H_

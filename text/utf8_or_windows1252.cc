@@ -6,12 +6,11 @@
 #include <array>
 
 #include "engine/utf8.h"
+#include "text/text_bytes.h"
 
 namespace zarnovel {
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Windows-1252's characters for 80 to 9F, the control character of the
 // byte's value where it defines none; from A0 on its characters are
@@ -106,19 +105,6 @@ BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out) {
     ++at;
   }
   return reading;
-}
-
-std::string ReadingNotice(const BytesReading& reading) {
-  switch (reading.encoding) {
-    case BytesReading::Encoding::kUtf8:
-      return {};
-    case BytesReading::Encoding::kWindows1252:
-      return "gelesen als Windows-1252";
-    case BytesReading::Encoding::kUtf8WithWindows1252:
-      break;
-  }
-  return "gelesen als UTF-8, " + std::to_string(reading.windows1252_bytes) +
-         (reading.windows1252_bytes == 1 ? " Byte" : " Bytes") + " als Windows-1252";
 }
 
 }  // namespace zarnovel

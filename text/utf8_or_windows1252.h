@@ -39,11 +39,6 @@ struct BytesReading {
 // "windows-1252" converter and browsers read them. Linear time.
 BytesReading DecodeUtf8OrWindows1252(std::string_view bytes, std::string& out);
 
-// How the bytes were read, in the words of the window's status bar and the
-// page's notice: "gelesen als Windows-1252", "gelesen als UTF-8, 3 Bytes als
-// Windows-1252" ("1 Byte" for one), or empty for UTF-8.
-std::string ReadingNotice(const BytesReading& reading);
-
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_TEXT_UTF8_OR_WINDOWS1252_H_

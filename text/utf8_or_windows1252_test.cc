@@ -134,18 +134,5 @@ TEST(DecodeUtf8OrWindows1252Test, ReadsWindows1252AsIcuDoes) {
   EXPECT_EQ(out, IcuWindows1252(every_byte));
 }
 
-TEST(ReadingNoticeTest, SaysHowTheBytesWereRead) {
-  const struct {
-    BytesReading reading;
-    std::string notice;
-  } cases[] = {
-      {{Encoding::kUtf8, 0}, ""},
-      {{Encoding::kWindows1252, 7}, "gelesen als Windows-1252"},
-      {{Encoding::kUtf8WithWindows1252, 1}, "gelesen als UTF-8, 1 Byte als Windows-1252"},
-      {{Encoding::kUtf8WithWindows1252, 12}, "gelesen als UTF-8, 12 Bytes als Windows-1252"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ReadingNotice(c.reading), c.notice) << c.notice;
-}
-
 }  // namespace
 }  // namespace zarnovel

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/kept_words.h"
+#include "engine/conversion_settings.h"
 #include "text/file_message.h"
 #include "ui/text_file.h"
 
@@ -35,7 +36,6 @@ constexpr const char* kClosing =
 constexpr std::size_t kHelpColumn = 25;
 
 using Problem = std::string;  // empty when there is none
-using Share = ConversionOptions::Share;
 
 // Parses a whole decimal number from `min` to `max`.
 template <typename Number>
@@ -101,14 +101,28 @@ Problem Choose(const std::string& value, const std::array<Named<Choice>, N>& cho
   return std::string(what) + " „" + value + "“ (erlaubt: " + Alternatives(choices) + ")";
 }
 
-struct OptionRow {
+// One of the command's own options.
+struct OwnOption {
   const char* name;
   const char* value;  // as the help shows it; nullptr when it takes none
   const char* help;   // lines after the first indented as they are printed
   Problem (*apply)(const std::string& value, SheetCommand& command);
 };
 
-constexpr OptionRow kOptionRows[] = {
+// An option as the parser and --help see it: one of the command's own, or
+// one of a conversion setting (for a setting given by its choices, the
+// option of one choice), as the filter has them.
+struct OptionRow {
+  std::string_view name;
+  std::string_view value;  // empty when it takes none
+  std::string_view help;
+  const OwnOption* own;
+  const ConversionSetting* setting;
+  std::string_view choice;  // the value the option gives the setting, if it takes none
+};
+
+// The sheet's options, before the conversion's.
+constexpr OwnOption kSheetOptions[] = {
     {"arbeitsblatt", "BLATT.pdf",
      "das Arbeitsblatt als PDF-Datei BLATT.pdf schreiben;\n"
      "eine vorhandene Datei wird erst ersetzt, wenn das\n"
@@ -205,60 +219,19 @@ constexpr OptionRow kOptionRows[] = {
      [](const std::string& value, SheetCommand& c) {
        return Choose(value, kSolutions, "ungültige Lösung", c.settings.solution);
      }},
-    {"mit-ausnahmen", nullptr,
-     "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
-     "getrennt vertauscht (Voreinstellung)",
-     [](const std::string&, SheetCommand& c) {
-       c.options.mode = ConversionOptions::Mode::kWithExceptions;
-       return Problem();
-     }},
-    {"ohne-ausnahmen", nullptr,
-     "auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
-     "ab vier inneren Buchstaben volle Zufallsfolge",
-     [](const std::string&, SheetCommand& c) {
-       c.options.mode = ConversionOptions::Mode::kWithoutExceptions;
-       return Problem();
-     }},
-    {"anteil", "PROZENT",
-     "nur so viel Prozent der Wörter vertauschen, die sich\n"
-     "vertauschen ließen: 100 (Voreinstellung), 75, 50\n"
-     "oder 25; gilt bei einer Stufe",
-     [](const std::string& value, SheetCommand& c) {
-       std::string number = value;
-       if (number.ends_with('%')) number.pop_back();
-       unsigned percent = 0;
-       const auto share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
-         return ParseNumber(number, 0u, 100u, percent) && percent == static_cast<unsigned>(share);
-       });
-       if (share == ConversionOptions::kShares.end()) {
-         return "ungültiger Anteil „" + value + "“ (erlaubt: 100, 75, 50 oder 25)";
-       }
-       c.options.share = *share;
-       return Problem();
-     }},
-    {"mindestlaenge", "N",
-     "Wortteile mit weniger als N Buchstaben bleiben\n"
-     "stehen (4 bis 10; Voreinstellung: 4)",
-     [](const std::string& value, SheetCommand& c) {
-       constexpr int kMin = ConversionOptions::kShortestMinLength;
-       constexpr int kMax = ConversionOptions::kLongestMinLength;
-       if (!ParseNumber(value, kMin, kMax, c.options.min_length)) {
-         return "ungültige Mindestlänge „" + value + "“ (erlaubt: " + std::to_string(kMin) +
-                " bis " + std::to_string(kMax) + ")";
-       }
-       return Problem();
-     }},
-    {"behalten", "WORT[,WORT...]",
-     "diese Wörter bleiben unverändert, wie die\n"
-     "eingebauten Namen; mehrfach möglich",
-     [](const std::string& value, SheetCommand& c) {
-       return AddKeptWords(value, c.options.kept_words).value_or("");
-     }},
+};
+
+// After the conversion's settings, as in the filter.
+constexpr OwnOption kRunOptions[] = {
     {"behalten-datei", "DATEI",
      "die Wörter der DATEI behalten (UTF-8, eines je\n"
      "Zeile); mehrfach möglich",
      [](const std::string& value, SheetCommand& c) {
-       return AddKeptWordsFromFile(value, c.options.kept_words).value_or("");
+       const auto kept = c.options.kept_words.words();
+       std::vector<std::u32string> words(kept.begin(), kept.end());
+       if (auto problem = AddKeptWordsFromFile(value, words)) return *problem;
+       c.options.kept_words = KeptWords(std::move(words));
+       return Problem();
      }},
     {"seed", "N",
      "fester Startwert des Zufalls, von 0 bis\n"
@@ -279,24 +252,64 @@ constexpr OptionRow kOptionRows[] = {
      }},
 };
 
+const std::vector<OptionRow>& OptionRows() {
+  static const std::vector<OptionRow> rows = [] {
+    std::vector<OptionRow> all;
+    auto add_own = [&all](const auto& options) {
+      for (const OwnOption& own : options) {
+        all.push_back(
+            {own.name, own.value != nullptr ? own.value : "", own.help, &own, nullptr, {}});
+      }
+    };
+    add_own(kSheetOptions);
+    for (const ConversionSetting& setting : ConversionSettings()) {
+      if (setting.given == ConversionSetting::Given::kByChoice) {
+        for (const SettingChoice& choice : setting.choices) {
+          all.push_back({choice.value, {}, choice.help, nullptr, &setting, choice.value});
+        }
+      } else {
+        all.push_back({setting.name, setting.value_name, setting.help, nullptr, &setting, {}});
+      }
+    }
+    add_own(kRunOptions);
+    return all;
+  }();
+  return rows;
+}
+
 const OptionRow* FindOption(std::string_view argument) {
   if (!argument.starts_with("--")) return nullptr;
   const std::string_view name = argument.substr(2, argument.find('=') - 2);
-  const auto* row =
-      std::ranges::find_if(kOptionRows, [&](const OptionRow& r) { return name == r.name; });
-  return row == std::end(kOptionRows) ? nullptr : row;
+  const std::vector<OptionRow>& rows = OptionRows();
+  const auto row = std::ranges::find_if(rows, [&](const OptionRow& r) { return name == r.name; });
+  return row == rows.end() ? nullptr : &*row;
+}
+
+// On the command line a --behalten that keeps no word is a mistake, as it
+// is for the filter, where the window's empty field is none.
+constexpr std::string_view kKeptWords = "behalten";
+
+Problem Apply(const OptionRow& row, const std::string& value, SheetCommand& command) {
+  if (row.own != nullptr) return row.own->apply(value, command);
+  const std::size_t kept_before = command.options.kept_words.words().size();
+  const std::string_view given = row.choice.empty() ? std::string_view(value) : row.choice;
+  if (auto problem = row.setting->Set(given, command.options)) return *problem;
+  if (row.setting->name == kKeptWords && command.options.kept_words.words().size() == kept_before) {
+    return "kein Wort zum Behalten in „" + std::string(given) + "“";
+  }
+  return Problem();
 }
 
 std::string Help() {
   std::string help = std::string(kUsage) + "       zarnovel --help\n" + kIntroduction;
-  for (const OptionRow& row : kOptionRows) {
-    std::string names = std::string("      --") + row.name +
-                        (row.value != nullptr ? std::string("=") + row.value : "");
+  for (const OptionRow& row : OptionRows()) {
+    std::string names = "      --" + std::string(row.name) +
+                        (row.value.empty() ? "" : "=" + std::string(row.value));
     help += names.size() + 2 <= kHelpColumn ? names + std::string(kHelpColumn - names.size(), ' ')
                                             : names + "\n" + std::string(kHelpColumn, ' ');
-    for (const char* c = row.help; *c != '\0'; ++c) {
-      help += *c;
-      if (*c == '\n') help += std::string(kHelpColumn, ' ');
+    for (const char c : row.help) {
+      help += c;
+      if (c == '\n') help += std::string(kHelpColumn, ' ');
     }
     help += '\n';
   }
@@ -373,9 +386,9 @@ SheetCommand ParseSheetCommand(const std::vector<std::string>& arguments) {
     if (row == nullptr) return UsageError("unbekannte Option „" + argument + "“");
     const std::size_t equals = argument.find('=');
     std::string value;
-    if (row->value == nullptr) {
+    if (row->value.empty()) {
       if (equals != std::string::npos) {
-        return UsageError(std::string("Option „--") + row->name + "“ erlaubt keinen Wert");
+        return UsageError("Option „--" + std::string(row->name) + "“ erlaubt keinen Wert");
       }
     } else if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
@@ -384,7 +397,7 @@ SheetCommand ParseSheetCommand(const std::vector<std::string>& arguments) {
     } else {
       return UsageError("Option „" + argument + "“ braucht einen Wert");
     }
-    if (Problem problem = row->apply(value, command); !problem.empty()) {
+    if (Problem problem = Apply(*row, value, command); !problem.empty()) {
       return UsageError(std::move(problem));
     }
     if (command.action == SheetCommand::Action::kHelp) return command;

@@ -11,33 +11,27 @@
 namespace zarnovel {
 
 enum class LineEnding { kLf, kCrLf, kCr };
-// kUtf8WithWindows1252: UTF-8 with bytes in it that are not, each read as
-// Windows-1252 (a letter pasted from an older file).
-enum class TextEncoding { kUtf8, kUtf16, kWindows1252, kUtf8WithWindows1252 };
 
 // Larger files are left to the filter: the window holds about twenty times a
-// text's size in memory.
-inline constexpr qint64 kLargestOpenedFile = 50 * 1024 * 1024;
+// text's size in memory. 50 MB, as the message says.
+inline constexpr qint64 kLargestOpenedFile = 50'000'000;
 
 struct OpenedText {
   QString text;     // paragraphs separated by "\n", in NFC
   QString message;  // why the file was not read, naming it; empty on success
-  TextEncoding encoding = TextEncoding::kUtf8;
-  qint64 windows1252_bytes = 0;         // the bytes read as Windows-1252 characters
+  QString notice;   // how the bytes were read, as ReadingNotice (text/text_bytes.h) says it
   LineEnding ending = LineEnding::kLf;  // the file's first line break, LF if none
 };
 
-// Reads `path`: UTF-8 with or without a byte-order mark (the mark is not
-// text), UTF-16 LE or BE with a mark, otherwise, where the bytes are not
-// UTF-8, as DecodeUtf8OrWindows1252 (text/utf8_or_windows1252.h) reads them:
-// UTF-8 with each stray byte in Windows-1252 where a mark or a well-formed
-// sequence of two bytes or more shows UTF-8, else Windows-1252 throughout.
-// LF, CRLF and CR end paragraphs. The text goes through the filter's UTF-8
-// check and NFC. A file that is missing, unreadable, a directory, larger
-// than kLargestOpenedFile, or not text (a NUL byte in its first 8 KiB, or
-// UTF-16 that does not decode) gives a German message that names the file
-// as the filter does, and no text. Linear time; `progress` is told the share
-// done, 0 to 100, now and then.
+// Reads `path` and its bytes as ReadTextBytes (text/text_bytes.h) reads
+// them: UTF-8, UTF-16 after its mark, Windows-1252 or UTF-8 with stray
+// Windows-1252 bytes. LF, CRLF and CR end paragraphs. The text goes
+// through the filter's UTF-8 check and NFC. A file that is missing,
+// unreadable, a directory, larger than kLargestOpenedFile, or that
+// ReadTextBytes does not read (not text, UTF-16 without a mark, UTF-32)
+// gives a German message that names the file as the filter does, and no
+// text. Linear time; `progress` is told the share done, 0 to 100, now and
+// then.
 OpenedText ReadTextFile(const QString& path, const std::function<void(int)>& progress);
 
 // How `opened` was read, for the status bar: " gelesen als Windows-1252",

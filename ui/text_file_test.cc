@@ -11,6 +11,7 @@
 #include <string>
 
 #include "text/file_message.h"
+#include "text/text_bytes.h"
 
 namespace zarnovel {
 namespace {
@@ -74,6 +75,75 @@ TEST(SaveTextFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
             (QStringList{"kurz.txt", "lang.txt", "umweg.txt"}))
       << "a temporary file is left";
+}
+
+// What the window adds to the reader of text bytes: the file, its size
+// limit, paragraphs in NFC and the first line ending; the reader's own
+// cases are in text/text_bytes_test.cc.
+TEST(ReadTextFileTest, ReadsAFileOrNamesItAndSaysWhyNot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
+  const struct {
+    const char* name;
+    QByteArray bytes;  // written unless empty
+    qint64 size;       // the size to make it, if larger
+    QString text;
+    QString problem;
+    LineEnding ending;
+    QString notice;
+  } cases[] = {
+      {"crlf.txt",
+       "K\xC3\xB6ln, Ko\xCC\x88ln\r\nK\xE4se\r\n",
+       0,
+       QStringLiteral("Köln, Köln\nKäse\n"),
+       {},
+       LineEnding::kCrLf,
+       QStringLiteral(" gelesen als UTF-8, 1 Byte als Windows-1252")},
+      {"cr.txt", "eins\rzwei", 0, QStringLiteral("eins\nzwei"), {}, LineEnding::kCr, {}},
+      {"fehlt.txt", {}, 0, {}, QStringLiteral("Datei nicht gefunden"), LineEnding::kLf, {}},
+      {"ordner", {}, 0, {}, QStringLiteral("ist ein Verzeichnis"), LineEnding::kLf, {}},
+      {"utf32.txt",
+       QByteArray("\xFF\xFE\0\0G\0\0\0", 8),
+       0,
+       {},
+       QStringLiteral("UTF-32, die Datei wird nicht geöffnet (umwandeln mit: iconv -f UTF-32 -t "
+                      "UTF-8 DATEI > NEU)"),
+       LineEnding::kLf,
+       {}},
+      // 50 MB are 50,000,000 bytes, not 50 MiB.
+      {"gross.txt",
+       "a",
+       kLargestOpenedFile + 1,
+       {},
+       QString::fromStdString(TooLargeMessage(kLargestOpenedFile)),
+       LineEnding::kLf,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
+    if (!c.bytes.isEmpty()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.bytes);
+      if (c.size > 0) {
+        ASSERT_TRUE(file.resize(c.size));
+      }
+    }
+    int last_progress = 0;
+    const OpenedText opened = ReadTextFile(path, [&](int done) {
+      EXPECT_GE(done, last_progress);
+      last_progress = done;
+    });
+    EXPECT_EQ(opened.text.toStdString(), c.text.toStdString());
+    EXPECT_EQ(opened.message.toStdString(),
+              c.problem.isEmpty()
+                  ? std::string()
+                  : QuotedName(path.toStdString()) + ": " + c.problem.toStdString());
+    if (!c.problem.isEmpty()) continue;
+    EXPECT_EQ(opened.ending, c.ending);
+    EXPECT_EQ(EncodingNotice(opened).toStdString(), c.notice.toStdString());
+  }
 }
 
 TEST(SaveTextFileTest, WritesTheTextWithItsLineEndings) {

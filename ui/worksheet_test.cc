@@ -374,7 +374,7 @@ TEST(WorksheetContentTest, LevelsAndVariantsConvertWithTheWindowsSettings) {
   WorksheetText text = Texts(QStringLiteral("von Hnad gbescirheen"),
                              QStringLiteral("von Hand geschrieben, Apfelbaum"));
   text.options.min_length = 10;
-  text.options.kept_words = {U"geschrieben"};
+  text.options.kept_words = KeptWords({U"geschrieben"});
   WorksheetSettings settings;
   settings.solution = Solution::kLeftOut;
   const Sheet shown = WorksheetContent(settings, text);

@@ -14,11 +14,15 @@
 //               setting not given keeps its default.
 //     With a value a setting does not take the result has an `error` (a
 //     German message) instead of a text.
-//   Module.findBadUtf8(bytes) -> {line, offset} or null.
-//   Module.decodeUtf8OrWindows1252(bytes) -> {text, notice}
-//     bytes: a Uint8Array of a file that is not UTF-16, read as the window
-//     reads it (text/utf8_or_windows1252.h); notice: how it was read, as
-//     the window's status bar says it, empty for UTF-8.
+//   Module.readTextBytes(bytes) -> {text, problem, notice}
+//     bytes: a Uint8Array of a whole file, read as the window reads it
+//     (ReadTextBytes of text/text_bytes.h); text: its text, line breaks as
+//     in the file; problem: why it is not read, in German, empty when it is;
+//     notice: where it is first not UTF-8 and how it was read, e.g.
+//     "Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als
+//     Windows-1252", empty for UTF-8 and UTF-16.
+//   Module.tooLargeMessage(bytes) -> the message on a file larger than
+//     `bytes`, a whole number of MB, that the page leaves to the filter.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -27,7 +31,7 @@
 #include <string>
 
 #include "engine/conversion_settings.h"
-#include "text/utf8_or_windows1252.h"
+#include "text/text_bytes.h"
 #include "web/page_engine.h"
 
 namespace zarnovel {
@@ -95,22 +99,20 @@ val Convert(const std::string& bytes, const val& options) {
   return out;
 }
 
-val FindBadUtf8InPage(const std::string& bytes) {
-  const auto bad = FindBadUtf8(bytes);
-  if (!bad) return val::null();
+val ReadTextBytesInPage(const std::string& bytes) {
+  const TextReading reading = ReadTextBytes(bytes);
+  std::string notice = ReadingNotice(reading);
+  if (!notice.empty())
+    notice = BadUtf8Message(reading.bad_line, reading.bad_offset) + " – " + notice;
   val out = val::object();
-  out.set("line", static_cast<double>(bad->line));
-  out.set("offset", static_cast<double>(bad->offset));
+  out.set("text", reading.text);
+  out.set("problem", reading.problem);
+  out.set("notice", notice);
   return out;
 }
 
-val DecodeUtf8OrWindows1252InPage(const std::string& bytes) {
-  std::string text;
-  const BytesReading reading = DecodeUtf8OrWindows1252(bytes, text);
-  val out = val::object();
-  out.set("text", text);
-  out.set("notice", ReadingNotice(reading));
-  return out;
+std::string TooLargeMessageInPage(double largest) {
+  return TooLargeMessage(static_cast<std::uint64_t>(largest));
 }
 
 }  // namespace
@@ -119,8 +121,8 @@ EMSCRIPTEN_BINDINGS(zarnovel) {
   emscripten::function("settings", &Settings);
   emscripten::function("checkSetting", &CheckSetting);
   emscripten::function("convert", &Convert);
-  emscripten::function("findBadUtf8", &FindBadUtf8InPage);
-  emscripten::function("decodeUtf8OrWindows1252", &DecodeUtf8OrWindows1252InPage);
+  emscripten::function("readTextBytes", &ReadTextBytesInPage);
+  emscripten::function("tooLargeMessage", &TooLargeMessageInPage);
 }
 
 }  // namespace zarnovel

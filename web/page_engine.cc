@@ -49,20 +49,4 @@ PageResult ConvertPageText(std::string_view text, const PageOptions& options) {
   return result;
 }
 
-std::optional<BadUtf8> FindBadUtf8(std::string_view bytes) {
-  Utf8NfcLine line;
-  BadUtf8 at;
-  std::optional<BadUtf8> bad;
-  ForEachLine(bytes, [&](std::string_view text, bool ended) {
-    ++at.line;
-    if (bad) return;
-    if (const auto offset = line.Take(text)) {
-      bad = BadUtf8{at.line, at.offset + *offset};
-      return;
-    }
-    at.offset += text.size() + (ended ? 1 : 0);
-  });
-  return bad;
-}
-
 }  // namespace zarnovel

@@ -30,14 +30,6 @@ struct PageResult {
 // REQUIRES: `text` is valid UTF-8 (the page encodes its text itself).
 PageResult ConvertPageText(std::string_view text, const PageOptions& options);
 
-// Where `bytes`, lines separated by LF, first are not UTF-8: the line
-// (counted from 1) and the byte offset in `bytes`, as the filter names them.
-struct BadUtf8 {
-  std::uint64_t line = 0;
-  std::uint64_t offset = 0;
-};
-std::optional<BadUtf8> FindBadUtf8(std::string_view bytes);
-
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_WEB_PAGE_ENGINE_H_

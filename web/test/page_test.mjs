@@ -239,10 +239,12 @@ test("a setting the engine does not take is refused with a message, and the outp
 
 test("files open as UTF-8, UTF-16, Windows-1252 or a mix, and bad ones leave the input as it was", async () => {
   const page = await openPage("1");
-  // UTF-16 after its byte-order mark: the mark is no text, and the NUL
-  // bytes of its ASCII are none of a binary file.
+  // The reader's files (text/text_bytes_test.cc), through the page. UTF-16
+  // after its byte-order mark: the mark is no text, and the NUL bytes of
+  // its ASCII are none of a binary file.
   const utf16le = (text) => Buffer.from("\ufeff" + text, "utf16le");
   const utf16be = (text) => utf16le(text).swap16();
+  const notText = "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei wird nicht geöffnet";
   const cases = [
     { file: writeTestFile("utf8.txt", Buffer.from("Grüße aus Köln\r\nzweite Zeile\n", "utf8")),
       input: "Grüße aus Köln\nzweite Zeile\n", message: "" },
@@ -251,22 +253,28 @@ test("files open as UTF-8, UTF-16, Windows-1252 or a mix, and bad ones leave the
     { file: writeTestFile("utf16be.txt", utf16be("Grüße aus Köln 🙂\r\nzweite Zeile\n")),
       input: "Grüße aus Köln 🙂\nzweite Zeile\n", message: "" },
     { file: writeTestFile("halb.txt", Buffer.concat([utf16be("Wort "), Buffer.from([0xd8, 0x3d, 0, 0x61])])),
-      input: null, message: "„halb.txt“ ist keine Textdatei." },  // half of a surrogate pair
-    { file: writeTestFile("null16.txt", utf16le("Wort\0Wort")),
-      input: null, message: "„null16.txt“ ist keine Textdatei." },
+      input: null, message: "halb.txt: " + notText },  // half of a surrogate pair
+    { file: writeTestFile("null16.txt", utf16le("Wort\0Wort")), input: null, message: "null16.txt: " + notText },
+    { file: writeTestFile("ohne-marke.txt", Buffer.from("Gäste", "utf16le")), input: null,
+      message: "ohne-marke.txt: UTF-16LE ohne Byte-Order-Mark, die Datei wird nicht geöffnet " +
+               "(umwandeln mit: iconv -f UTF-16LE -t UTF-8 DATEI > NEU)" },
+    { file: writeTestFile("utf32.txt", Buffer.from([0xff, 0xfe, 0, 0, 0x47, 0, 0, 0])), input: null,
+      message: "utf32.txt: UTF-32, die Datei wird nicht geöffnet (umwandeln mit: iconv -f UTF-32 -t UTF-8 DATEI > NEU)" },
     { file: writeTestFile("ansi.txt", Buffer.from("Erste Zeile\nGr\xfc\xdfe aus K\xf6ln \x80\n", "latin1")),
       input: "Erste Zeile\nGrüße aus Köln €\n",
       message: "ansi.txt: Zeile 2, Byte-Offset 14: ungültiges UTF-8 – gelesen als Windows-1252" },
     // A letter pasted from an older file into a UTF-8 one: only its byte is
-    // read as Windows-1252.
-    { file: writeTestFile("gemischt.txt", Buffer.concat([Buffer.from("Große Grüße\nK", "utf8"), Buffer.from([0xe4]),
+    // read as Windows-1252. Lines end at CR too, as the filter counts them.
+    { file: writeTestFile("gemischt.txt", Buffer.concat([Buffer.from("Große\rGrüße\r\nK", "utf8"), Buffer.from([0xe4]),
                                                 Buffer.from("se aus Köln\n", "utf8")])),
-      input: "Große Grüße\nKäse aus Köln\n",
-      message: "gemischt.txt: Zeile 2, Byte-Offset 16: ungültiges UTF-8 – gelesen als UTF-8, 1 Byte als Windows-1252" },
+      input: "Große\nGrüße\nKäse aus Köln\n",
+      message: "gemischt.txt: Zeile 3, Byte-Offset 17: ungültiges UTF-8 – gelesen als UTF-8, 1 Byte als Windows-1252" },
     { file: writeTestFile("bild.png", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])),
-      input: null, message: "„bild.png“ ist keine Textdatei." },
-    { file: writeTestFile("gross.txt", Buffer.alloc(20 * 1024 * 1024 + 1, "a")),
-      input: null, message: "„gross.txt“ ist größer als 20 MB. Solche Dateien wandelt das Programm zarnovel-cli um." },
+      input: null, message: "bild.png: " + notText },
+    // 20 MB are 20,000,000 bytes.
+    { file: writeTestFile("gross.txt", Buffer.alloc(20 * 1000 * 1000 + 1, "a")),
+      input: null, message: "gross.txt: größer als 20 MB (20.000.000 Bytes); so große Dateien wandelt das " +
+                            "Programm zarnovel-cli um, zum Beispiel: zarnovel-cli DATEI > NEU.txt" },
   ];
   for (const c of cases) {
     const typed = "Getippter Text, der bleiben muss";

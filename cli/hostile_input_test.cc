@@ -269,6 +269,22 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
                      .address_kib = 50'000,
                      .digest = one_worker.digest});
   }
+  // A line of 20 MB among short ones: converted on this thread alone, with
+  // the memory that the workers' stacks and units held given back first
+  // (one worker needs about 91 MB here; eight needed 100 MB).
+  std::string around_long_line;
+  while (around_long_line.size() < 2'000'000) around_long_line += "Das Gehirn liest anders.\n";
+  const std::string long_line_text = WriteFile(
+      "long-line", around_long_line + std::string(20'000'000, 'x') + "\n" + around_long_line);
+  const Outcome long_line_one_worker =
+      RunFiltered({"--seed=1", "--jobs=1", long_line_text}, Text(""));
+  for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+    cases.push_back({.name = "a line of 20 MB, where one worker fits",
+                     .args = {"--seed=1", jobs, long_line_text},
+                     .bytes = long_line_one_worker.bytes,
+                     .address_kib = 96'000,
+                     .digest = long_line_one_worker.digest});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.address_kib > 0 && kSanitized) continue;  // the sanitizers need more address space
@@ -300,6 +316,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   }
   ::unlink(huge.c_str());
   ::unlink(text.c_str());
+  ::unlink(long_line_text.c_str());
 }
 
 // Reading the file that the output goes to would not end: such an input is

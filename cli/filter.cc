@@ -62,7 +62,7 @@ class Filter {
         seed_(options.seed ? *options.seed : ConversionRun::ClockSeed()),
         workers_(options.workers),
         stop_(streams.stop),
-        out_(streams.output) {
+        out_(streams.output, streams.stop) {
     struct stat output {};
     if (::fstat(streams.output, &output) == 0 && S_ISREG(output.st_mode)) output_ = output;
     // The workers start with the first whole unit: a short input is
@@ -104,6 +104,7 @@ class Filter {
   }
 
   int write_error() const { return out_.error(); }
+  bool output_cut_short() const { return out_.cut_short(); }
 
   // Whether the count could be written; if not, says so where it can.
   bool PrintStatistics() const {
@@ -551,6 +552,7 @@ class Filter {
 int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
   int status = 0;
   int write_error = 0;
+  bool cut_short = false;
   bool started = false;
   try {
     Filter filter(options, streams);
@@ -564,6 +566,7 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
     }
     const bool finished = filter.Finish();
     write_error = filter.write_error();
+    cut_short = filter.output_cut_short();
     if (!finished) status = 1;
     if (finished && !stopped && options.statistics && !filter.PrintStatistics()) status = 1;
   } catch (const std::bad_alloc&) {
@@ -574,7 +577,11 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
                  "zu wenig Arbeitsspeicher");
     return 1;
   }
-  if (write_error != 0 && write_error != EPIPE) {
+  if (cut_short) {
+    Complain(streams.messages,
+             "Ausgabe blockiert, nach dem Signal aufgegeben; die letzte Zeile kann "
+             "abgeschnitten sein");
+  } else if (write_error != 0 && write_error != EPIPE) {
     Complain(streams.messages, "Schreibfehler: " + ErrorText(write_error));
   }
   return status;

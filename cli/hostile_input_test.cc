@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -380,7 +382,8 @@ TEST(HostileInputTest, ASignalEndsTheOutputAfterAWholeLine) {
   const std::string full = run({"--seed=2", "--jobs=1"}, 0, 0, status);
   ASSERT_EQ(status, 0);
   for (const char* jobs : {"--jobs=1", "--seed=2"}) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGPIPE too, sent as a signal rather than by a closed pipe.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
       for (const std::size_t after : {std::size_t{0}, 100'000 + kMiB / 3, full.size() / 2}) {
         SCOPED_TRACE(::testing::Message()
                      << jobs << ", signal " << signal << " after " << after << " bytes");
@@ -390,6 +393,56 @@ TEST(HostileInputTest, ASignalEndsTheOutputAfterAWholeLine) {
         EXPECT_TRUE(out.empty() || out.back() == '\n') << "half a line, " << out.size() << " bytes";
       }
     }
+  }
+  ::unlink(text.c_str());
+}
+
+// A reader that stalls does not keep a signal waiting: the write that blocks
+// is given up, the message says that the last line may be cut, and the
+// filter ends by the signal, on one thread and on several.
+TEST(HostileInputTest, ASignalEndsTheRunWhenTheReaderStalls) {
+  std::string sentences;
+  while (sentences.size() < 8 * kMiB) sentences += "Das Gehirn liest anders, und so weiter.\n";
+  const std::string text = WriteFile("text", sentences);
+  int status = -1;
+  const Outcome full = RunFiltered({"--seed=2", "--jobs=1", text}, Text(""));
+  for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+    SCOPED_TRACE(jobs);
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const std::string err = TempPath("stderr");
+    const pid_t pid = SpawnCli({"--seed=2", jobs, text}, {.out = out[1], .err_path = err});
+    ::close(out[1]);
+    // Nothing is read until the pipe is full: the filter waits in a write.
+    const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+    for (int queued = 0, tries = 0; queued < capacity && tries < 1000; ++tries) {
+      ::usleep(10'000);
+      ASSERT_EQ(::ioctl(out[0], FIONREAD, &queued), 0);
+    }
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Well within the test's time limit, however loaded the machine.
+    int wstatus = 0;
+    pid_t ended = 0;
+    for (int tries = 0; ended == 0 && tries < 3000; ++tries) {
+      ended = ::waitpid(pid, &wstatus, WNOHANG);
+      if (ended == 0) ::usleep(10'000);
+    }
+    if (ended == 0) ::kill(pid, SIGKILL);
+    status = WaitCli(ended == 0 ? pid : -1);
+    ASSERT_EQ(ended, pid) << "still waiting for its reader";
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << status;
+    EXPECT_EQ(ReadFile(err),
+              "zarnovel-cli: Ausgabe blockiert, nach dem Signal aufgegeben; die letzte Zeile kann "
+              "abgeschnitten sein\n");
+    std::string written;
+    std::vector<char> buffer(1 << 16);
+    for (ssize_t got; (got = ::read(out[0], buffer.data(), buffer.size())) > 0;) {
+      written.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(capacity));
+    EXPECT_TRUE(full.head.starts_with(written.substr(0, full.head.size())))
+        << "not the output up to there";
   }
   ::unlink(text.c_str());
 }

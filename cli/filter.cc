@@ -420,6 +420,7 @@ class Filter {
   // when this thread converts alone already, and when the run failed.
   bool ShedWorkers() {
     if (!use_pool_) return false;
+    MapLargeBlocksAlone();
     const unsigned workers = workers_;
     if (!unit_.empty()) {
       ConvertUnitHere();
@@ -428,6 +429,7 @@ class Filter {
       EndPool();
     }
     if (workers_ == workers) HalveWorkers();
+    ReturnFreeMemory();  // the lines collected, if there was no pool
     return !failure_reported_;
   }
 

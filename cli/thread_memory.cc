@@ -12,6 +12,9 @@ namespace zarnovel {
 
 namespace {
 
+// glibc's threshold before it grows.
+constexpr int kLargeBlockBytes = 128 << 10;
+
 std::size_t PageBytes() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
 
 }  // namespace
@@ -23,6 +26,8 @@ void KeepThreadsSmall() {
 }
 
 void ReturnFreeMemory() { ::malloc_trim(0); }
+
+void MapLargeBlocksAlone() { ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes); }
 
 SmallThread::SmallThread(std::function<void()> run) : run_(std::move(run)) {
   const std::size_t guard = PageBytes();

@@ -19,6 +19,14 @@ void KeepThreadsSmall();
 // for what this thread converts alone.
 void ReturnFreeMemory();
 
+// For a run short of memory: from now on every block of 128 KB or more
+// gets a mapping of its own, unmapped when it is freed, as glibc does until
+// its threshold for that grows with the blocks freed. Slower where many such
+// blocks come and go, but one is then asked of the system alone, not with
+// the heap's reserve or glibc's fallback of a megabyte, and its address
+// space is free again at once.
+void MapLargeBlocksAlone();
+
 // A thread on a small stack of its own, mapped when it starts and unmapped
 // when it is joined: glibc would keep the stack of a thread that ended for
 // the next one, so that a run that ends its workers to free memory would

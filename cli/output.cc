@@ -78,12 +78,11 @@ ssize_t Output::WriteOnce(std::string_view bytes) const {
   return put;
 }
 
-bool Output::WaitForRoom() {
+bool Output::WaitForRoom() const {
   using std::chrono::steady_clock;
-  if (grace_end_ == steady_clock::time_point{}) grace_end_ = steady_clock::now() + kStopGrace;
+  const auto until = steady_clock::now() + kStopGrace;
   for (;;) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(grace_end_ - steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - steady_clock::now());
     pollfd room{.fd = fd_, .events = POLLOUT, .revents = 0};
     const int ready = ::poll(&room, 1, static_cast<int>(std::max<long>(left.count(), 0)));
     if (ready > 0) return true;  // room, or an error that the write reports

@@ -22,13 +22,13 @@ namespace zarnovel {
 // can stop at its own pace and report the error once. Nothing here ends the
 // process.
 //
-// Once `stop` is set, a write that blocks is given up when it finds no
-// room for kStopGrace (a reader that stalls), and the output may then end
-// inside a line: cut_short() says so. A write already blocked when `stop` is
-// set must be interrupted to notice: kWakeSignal, sent to the process, is
-// let through to the thread that writes while it writes, and the caller
-// keeps it blocked on every thread otherwise, with a handler that does
-// nothing.
+// Once `stop` is set, writing goes on only as far as the reader reads: a
+// write that finds no room for kStopGrace (a reader that stalls) is given
+// up, and the output may then end inside a line: cut_short() says so. A
+// write already blocked when `stop` is set must be interrupted to notice:
+// kWakeSignal, sent to the process, is let through to the thread that
+// writes while it writes, and the caller keeps it blocked on every thread
+// otherwise, with a handler that does nothing.
 //
 // Only one thread may use it at a time; error() may be read from any thread.
 class Output {
@@ -99,12 +99,11 @@ class Output {
   void WriteAll(std::string_view bytes);
   // One write(), with kWakeSignal let through while it waits.
   ssize_t WriteOnce(std::string_view bytes) const;
-  // After the stop: whether room to write comes before the grace ends.
-  bool WaitForRoom();
+  // After the stop: whether room to write comes within kStopGrace.
+  bool WaitForRoom() const;
 
   int fd_;
   const std::atomic<bool>* stop_;
-  std::chrono::steady_clock::time_point grace_end_{};  // set when the stop is first seen
   bool cut_short_ = false;
   bool line_buffered_;
   std::unique_ptr<char[]> buffer_;  // kRoom bytes, of which size_ are buffered

@@ -404,8 +404,13 @@ TEST(HostileInputTest, ASignalEndsTheRunWhenTheReaderStalls) {
   std::string sentences;
   while (sentences.size() < 8 * kMiB) sentences += "Das Gehirn liest anders, und so weiter.\n";
   const std::string text = WriteFile("text", sentences);
-  int status = -1;
-  const Outcome full = RunFiltered({"--seed=2", "--jobs=1", text}, Text(""));
+  const std::string full_path = TempPath("full");
+  const int full_fd = ::open(full_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_EQ(WaitCli(SpawnCli({"--seed=2", "--jobs=1", text},
+                             {.out = full_fd, .err_path = TempPath("stderr")})),
+            0);
+  ::close(full_fd);
+  const std::string full = ReadFile(full_path);
   for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
     SCOPED_TRACE(jobs);
     int out[2];
@@ -427,10 +432,12 @@ TEST(HostileInputTest, ASignalEndsTheRunWhenTheReaderStalls) {
       ended = ::waitpid(pid, &wstatus, WNOHANG);
       if (ended == 0) ::usleep(10'000);
     }
-    if (ended == 0) ::kill(pid, SIGKILL);
-    status = WaitCli(ended == 0 ? pid : -1);
+    if (ended == 0) {
+      ::kill(pid, SIGKILL);
+      WaitCli(pid);
+    }
     ASSERT_EQ(ended, pid) << "still waiting for its reader";
-    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << status;
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << wstatus;
     EXPECT_EQ(ReadFile(err),
               "zarnovel-cli: Ausgabe blockiert, nach dem Signal aufgegeben; die letzte Zeile kann "
               "abgeschnitten sein\n");
@@ -441,10 +448,10 @@ TEST(HostileInputTest, ASignalEndsTheRunWhenTheReaderStalls) {
     }
     ::close(out[0]);
     EXPECT_EQ(written.size(), static_cast<std::size_t>(capacity));
-    EXPECT_TRUE(full.head.starts_with(written.substr(0, full.head.size())))
-        << "not the output up to there";
+    EXPECT_TRUE(full.starts_with(written)) << "not the output up to there";
   }
   ::unlink(text.c_str());
+  ::unlink(full_path.c_str());
 }
 
 // A count asked for and lost is a failure; without one, a full standard

@@ -416,8 +416,8 @@ class Filter {
   // Memory ran out on this thread while lines go to the pool, wherever it
   // was: what was handed on is written, the lines collected converted here,
   // the pool ended, and the run goes on with half as many workers, down to
-  // this thread alone. Whether it can go on so: false, with nothing done,
-  // when this thread converts alone already, and when the run failed.
+  // this thread alone. Whether it can go on so: false when this thread
+  // converts alone already (and nothing is done), or the run failed.
   bool ShedWorkers() {
     if (!use_pool_) return false;
     MapLargeBlocksAlone();

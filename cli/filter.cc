@@ -13,6 +13,7 @@
 #include "cli/input_file.h"
 #include "cli/line_reader.h"
 #include "cli/output.h"
+#include "cli/thread_memory.h"
 #include "cli/unit_pool.h"
 #include "engine/conversion.h"
 #include "text/file_message.h"
@@ -55,7 +56,7 @@ class Filter {
         seed_(options.seed ? *options.seed : ConversionRun::ClockSeed()),
         workers_(options.workers),
         stop_(streams.stop),
-        out_(streams.output) {
+        out_(streams.output, streams.stop) {
     struct stat output {};
     if (::fstat(streams.output, &output) == 0 && S_ISREG(output.st_mode)) output_ = output;
     // The workers start with the first whole unit: a short input is
@@ -92,11 +93,12 @@ class Filter {
     Drain();
     if (failure_reported_) return false;
     if (here_) FinishHere();
-    if (pool_) ClosePool();
+    EndPool();
     return out_.error() == 0;
   }
 
   int write_error() const { return out_.error(); }
+  bool output_cut_short() const { return out_.cut_short(); }
 
   // Whether the count could be written; if not, says so where it can.
   bool PrintStatistics() const {
@@ -143,10 +145,18 @@ class Filter {
         bool with_cr;
         const std::uint64_t to_seed =
             ConversionRun::kLinesPerSeed - line_ % ConversionRun::kLinesPerSeed;
-        if (!reader.NextLines(to_seed, kUnitBytes - std::min(unit_.bytes, kUnitBytes), lines, count,
-                              with_cr)) {
-          break;
+        bool read = false;
+        try {
+          read = reader.NextLines(to_seed, kUnitBytes - std::min(unit_.bytes, kUnitBytes), lines,
+                                  count, with_cr);
+        } catch (const std::bad_alloc&) {
+          // The reader's buffer could not grow: the same read again, with
+          // fewer workers, as the loop decides anew.
+          if (!ShedWorkers()) throw;
+          --number;
+          continue;
         }
+        if (!read) break;
         AddLines(lines, count, with_cr,
                  {.file = file, .number = number, .offset = reader.line_offset()});
         number += count - 1;
@@ -166,7 +176,15 @@ class Filter {
           continue;
         }
       }
-      if (!reader.Next(line, ending)) break;
+      bool read = false;
+      try {
+        read = reader.Next(line, ending);
+      } catch (const std::bad_alloc&) {
+        if (!ShedWorkers()) throw;
+        --number;
+        continue;
+      }
+      if (!read) break;
       const char* const line_start = line.data();
       // A break that the previous file lacked keeps its last line apart; an
       // LF that came in after the previous line's CR follows that CR.
@@ -281,11 +299,9 @@ class Filter {
       ++line_;
       HandOverIfDue();
     } catch (const std::bad_alloc&) {
-      // No memory for another unit in flight: this thread converts the lines
-      // collected, and the pool goes on with fewer workers.
-      DrainPool();
-      ClosePool();
-      if (ConvertUnitHere() && !added) AddLine(prefix, line, ending, origin, ahead);
+      // No memory for another unit in flight: the lines collected are
+      // converted here, and the pool goes on with fewer workers.
+      if (ShedWorkers() && !added) AddLine(prefix, line, ending, origin, ahead);
     }
   }
 
@@ -330,9 +346,7 @@ class Filter {
       line_ += count;
       HandOverIfDue();
     } catch (const std::bad_alloc&) {
-      DrainPool();
-      ClosePool();
-      if (ConvertUnitHere() && !added) AddOneByOne(lines, with_cr, origin);
+      if (ShedWorkers() && !added) AddOneByOne(lines, with_cr, origin);
     }
   }
 
@@ -377,16 +391,41 @@ class Filter {
     return use_pool_;
   }
 
-  // Ends the pool, after Drain(), and goes on with half as many workers;
-  // with one, this thread converts the rest of the run.
-  void ClosePool() {
-    if (pool_) {
-      words_ += pool_->words();
-      unchanged_ += pool_->unchanged();
-      pool_.reset();
-    }
+  // Ends the pool, after DrainPool(), and frees its threads with what they
+  // hold; the next unit handed over starts it again.
+  void EndPool() {
+    if (!pool_) return;
+    words_ += pool_->words();
+    unchanged_ += pool_->unchanged();
+    pool_.reset();
+    ReturnFreeMemory();
+  }
+
+  // Goes on with half as many workers; with one, this thread converts the
+  // rest of the run.
+  void HalveWorkers() {
     workers_ /= 2;
     use_pool_ = use_pool_ && workers_ > 1;
+  }
+
+  // Memory ran out on this thread while lines go to the pool, wherever it
+  // was: what was handed on is written, the lines collected converted here,
+  // the pool ended, and the run goes on with half as many workers, down to
+  // this thread alone. Whether it can go on so: false when this thread
+  // converts alone already (and nothing is done), or the run failed.
+  bool ShedWorkers() {
+    if (!use_pool_) return false;
+    MapLargeBlocksAlone();
+    const unsigned workers = workers_;
+    if (!unit_.empty()) {
+      ConvertUnitHere();
+    } else {
+      DrainPool();
+      EndPool();
+    }
+    if (workers_ == workers) HalveWorkers();
+    ReturnFreeMemory();  // the lines collected, if there was no pool
+    return !failure_reported_;
   }
 
   // Checks a line, through `source` as the line that begins `offset` bytes
@@ -418,11 +457,14 @@ class Filter {
   // Converts the collected lines on this thread, after everything before
   // them is written, with a run that goes on here up to the unit's natural
   // end. Units end where the run reseeds, so an empty one starts at line_.
-  // False when the run failed, here or in the pool (then reported).
+  // The pool ends first, so that this thread has the memory that one worker
+  // alone would have. False when the run failed, here or in the pool (then
+  // reported).
   bool ConvertUnitHere() {
     Unit unit = std::move(unit_);
     unit_ = Unit{};
     DrainPool();
+    EndPool();
     if (failure_reported_) return false;
     return ConvertUnit(unit, unit.empty() ? line_ : unit.first_line);
   }
@@ -460,7 +502,8 @@ class Filter {
       if (!ConvertUnit(unit, unit.first_line)) break;
       FinishHere();
     }
-    ClosePool();
+    EndPool();
+    HalveWorkers();
   }
 
   void FinishHere() {
@@ -508,6 +551,7 @@ class Filter {
 int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
   int status = 0;
   int write_error = 0;
+  bool cut_short = false;
   bool started = false;
   try {
     Filter filter(options, streams);
@@ -521,6 +565,7 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
     }
     const bool finished = filter.Finish();
     write_error = filter.write_error();
+    cut_short = filter.output_cut_short();
     if (!finished) status = 1;
     if (finished && !stopped && options.statistics && !filter.PrintStatistics()) status = 1;
   } catch (const std::bad_alloc&) {
@@ -531,7 +576,11 @@ int RunFilter(const FilterOptions& options, const FilterStreams& streams) {
                  "zu wenig Arbeitsspeicher");
     return 1;
   }
-  if (write_error != 0 && write_error != EPIPE) {
+  if (cut_short) {
+    Complain(streams.messages,
+             "Ausgabe blockiert, nach dem Signal aufgegeben; die letzte Zeile kann "
+             "abgeschnitten sein");
+  } else if (write_error != 0 && write_error != EPIPE) {
     Complain(streams.messages, "Schreibfehler: " + ErrorText(write_error));
   }
   return status;

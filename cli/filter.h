@@ -33,7 +33,9 @@ struct FilterStreams {
   int output = STDOUT_FILENO;
   std::FILE* messages = stderr;
   // Set, from a signal handler, when the run is to stop: the output then
-  // ends after the last whole line read, and nothing more is read.
+  // ends after the last whole line read, and nothing more is read; a write
+  // that blocks then is given up (see Output), and only then may the output
+  // end inside a line, which a message says.
   const std::atomic<bool>* stop = nullptr;
 };
 

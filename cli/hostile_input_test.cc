@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -340,6 +342,22 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
                      .address_kib = 50'000,
                      .digest = one_worker.digest});
   }
+  // A line of 20 MB among short ones: converted on this thread alone, with
+  // the memory that the workers' stacks and units held given back first
+  // (one worker needs about 91 MB here; eight needed 100 MB).
+  std::string around_long_line;
+  while (around_long_line.size() < 2'000'000) around_long_line += "Das Gehirn liest anders.\n";
+  const std::string long_line_text = WriteFile(
+      "long-line", around_long_line + std::string(20'000'000, 'x') + "\n" + around_long_line);
+  const Outcome long_line_one_worker =
+      RunFiltered({"--seed=1", "--jobs=1", long_line_text}, Text(""));
+  for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+    cases.push_back({.name = "a line of 20 MB, where one worker fits",
+                     .args = {"--seed=1", jobs, long_line_text},
+                     .bytes = long_line_one_worker.bytes,
+                     .address_kib = 96'000,
+                     .digest = long_line_one_worker.digest});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.address_kib > 0 && kSanitized) continue;  // the sanitizers need more address space
@@ -375,6 +393,7 @@ TEST(HostileInputTest, EveryCaseEndsAsPromisedAndKeepsEarlierOutput) {
   }
   ::unlink(huge.c_str());
   ::unlink(text.c_str());
+  ::unlink(long_line_text.c_str());
 }
 
 // Reading the file that the output goes to would not end: such an input is
@@ -438,7 +457,8 @@ TEST(HostileInputTest, ASignalEndsTheOutputAfterAWholeLine) {
   const std::string full = run({"--seed=2", "--jobs=1"}, 0, 0, status);
   ASSERT_EQ(status, 0);
   for (const char* jobs : {"--jobs=1", "--seed=2"}) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGPIPE too, sent as a signal rather than by a closed pipe.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
       for (const std::size_t after : {std::size_t{0}, 100'000 + kMiB / 3, full.size() / 2}) {
         SCOPED_TRACE(::testing::Message()
                      << jobs << ", signal " << signal << " after " << after << " bytes");
@@ -450,6 +470,63 @@ TEST(HostileInputTest, ASignalEndsTheOutputAfterAWholeLine) {
     }
   }
   ::unlink(text.c_str());
+}
+
+// A reader that stalls does not keep a signal waiting: the write that blocks
+// is given up, the message says that the last line may be cut, and the
+// filter ends by the signal, on one thread and on several.
+TEST(HostileInputTest, ASignalEndsTheRunWhenTheReaderStalls) {
+  std::string sentences;
+  while (sentences.size() < 8 * kMiB) sentences += "Das Gehirn liest anders, und so weiter.\n";
+  const std::string text = WriteFile("text", sentences);
+  const std::string full_path = TempPath("full");
+  const int full_fd = ::open(full_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_EQ(WaitCli(SpawnCli({"--seed=2", "--jobs=1", text},
+                             {.out = full_fd, .err_path = TempPath("stderr")})),
+            0);
+  ::close(full_fd);
+  const std::string full = ReadFile(full_path);
+  for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+    SCOPED_TRACE(jobs);
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const std::string err = TempPath("stderr");
+    const pid_t pid = SpawnCli({"--seed=2", jobs, text}, {.out = out[1], .err_path = err});
+    ::close(out[1]);
+    // Nothing is read until the pipe is full: the filter waits in a write.
+    const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+    for (int queued = 0, tries = 0; queued < capacity && tries < 1000; ++tries) {
+      ::usleep(10'000);
+      ASSERT_EQ(::ioctl(out[0], FIONREAD, &queued), 0);
+    }
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Well within the test's time limit, however loaded the machine.
+    int wstatus = 0;
+    pid_t ended = 0;
+    for (int tries = 0; ended == 0 && tries < 3000; ++tries) {
+      ended = ::waitpid(pid, &wstatus, WNOHANG);
+      if (ended == 0) ::usleep(10'000);
+    }
+    if (ended == 0) {
+      ::kill(pid, SIGKILL);
+      WaitCli(pid);
+    }
+    ASSERT_EQ(ended, pid) << "still waiting for its reader";
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << wstatus;
+    EXPECT_EQ(ReadFile(err),
+              "zarnovel-cli: Ausgabe blockiert, nach dem Signal aufgegeben; die letzte Zeile kann "
+              "abgeschnitten sein\n");
+    std::string written;
+    std::vector<char> buffer(1 << 16);
+    for (ssize_t got; (got = ::read(out[0], buffer.data(), buffer.size())) > 0;) {
+      written.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(capacity));
+    EXPECT_TRUE(full.starts_with(written)) << "not the output up to there";
+  }
+  ::unlink(text.c_str());
+  ::unlink(full_path.c_str());
 }
 
 // A count asked for and lost is a failure; without one, a full standard

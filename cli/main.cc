@@ -45,7 +45,7 @@ constexpr const char* kClosing =
     "zu wenig Arbeitsspeicher, einer Eingabedatei, die die Ausgabedatei ist,\n"
     "einem Schreibfehler oder einer Zählung, die sich nicht schreiben ließ,\n"
     "2 bei falschem Aufruf oder einer unbrauchbaren Datei zu --behalten-datei,\n"
-    "128 plus die Nummer des Signals nach SIGINT, SIGTERM oder SIGHUP.\n";
+    "128 plus die Nummer des Signals nach SIGINT, SIGTERM, SIGHUP oder SIGPIPE.\n";
 
 constexpr const char* kVersion =
     "zarnovel-cli " ZARNOVEL_VERSION

@@ -107,7 +107,7 @@ std::string Text() {
 // Whatever allocation fails, the run either gives the whole output, quietly,
 // or stops with the output exactly the lines before one, which the message
 // names; never a gap, never half a line. Fewer workers go on where one
-// worker lacks memory.
+// worker lacks memory, and so does the run when reading lacks it.
 TEST(OutOfMemoryTest, TheOutputIsWholeLinesUpToTheLineTheMessageNames) {
   const std::string file = WriteFile("text", Text());
   const std::string name = DisplayName(file);
@@ -134,6 +134,11 @@ TEST(OutOfMemoryTest, TheOutputIsWholeLinesUpToTheLineTheMessageNames) {
       const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
       ASSERT_EQ(run.messages, "zarnovel-cli: " + name + ": Zeile " + std::to_string(lines + 1) +
                                   ": zu wenig Arbeitsspeicher\n");
+      // Workers give way to this thread wherever one of them, the reader
+      // or the pool lacks memory: only setting up the run can fail.
+      if (workers > 1) {
+        ASSERT_EQ(lines, 0) << "stopped where one worker goes on";
+      }
     }
     EXPECT_GT(stopped, 0) << "no allocation made the run stop";
   }

@@ -1,7 +1,10 @@
 #ifndef ZARNOVEL_CLI_OUTPUT_H_
 #define ZARNOVEL_CLI_OUTPUT_H_
 
+#include <signal.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -19,9 +22,20 @@ namespace zarnovel {
 // can stop at its own pace and report the error once. Nothing here ends the
 // process.
 //
+// Once `stop` is set, writing goes on only as far as the reader reads: a
+// write that finds no room for kStopGrace (a reader that stalls) is given
+// up, and the output may then end inside a line: cut_short() says so. A
+// write already blocked when `stop` is set must be interrupted to notice:
+// kWakeSignal, sent to the process, is let through to the thread that
+// writes while it writes, and the caller keeps it blocked on every thread
+// otherwise, with a handler that does nothing.
+//
 // Only one thread may use it at a time; error() may be read from any thread.
 class Output {
  public:
+  static constexpr int kWakeSignal = SIGALRM;
+  static constexpr std::chrono::milliseconds kStopGrace{500};
+
   // How much is buffered before it is written.
   static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
   // The most bytes that go before and after a line's text: a line break and
@@ -30,7 +44,7 @@ class Output {
 
   // Throws std::bad_alloc when its buffer cannot be had; after that, nothing
   // it does allocates memory.
-  explicit Output(int fd);
+  explicit Output(int fd, const std::atomic<bool>* stop = nullptr);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -68,6 +82,9 @@ class Output {
 
   // The errno of the first failed write, or 0.
   int error() const { return error_.load(std::memory_order_relaxed); }
+  // Whether a write blocked after the stop and was given up (error() is
+  // then ECANCELED): the last line may be cut.
+  bool cut_short() const { return cut_short_; }
 
  private:
   // Room for less than kFlushSize buffered, and then a piece of less than
@@ -80,8 +97,14 @@ class Output {
     if (size_ >= kFlushSize) Flush();
   }
   void WriteAll(std::string_view bytes);
+  // One write(), with kWakeSignal let through while it waits.
+  ssize_t WriteOnce(std::string_view bytes) const;
+  // After the stop: whether room to write comes within kStopGrace.
+  bool WaitForRoom() const;
 
   int fd_;
+  const std::atomic<bool>* stop_;
+  bool cut_short_ = false;
   bool line_buffered_;
   std::unique_ptr<char[]> buffer_;  // kRoom bytes, of which size_ are buffered
   std::size_t size_ = 0;

@@ -109,7 +109,6 @@ bool UnitLines::Next(UnitLine& line) {
 UnitPool::UnitPool(const ConversionOptions& options, std::uint64_t seed, Output& out,
                    unsigned workers)
     : options_(options), seed_(seed), out_(out) {
-  threads_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
@@ -127,8 +126,7 @@ void UnitPool::StopWorkers() {
     stopping_ = true;
   }
   work_.notify_all();
-  for (auto& thread : threads_) thread.join();
-  threads_.clear();
+  threads_.clear();  // joined, their stacks unmapped
   for (Slot& slot : slots_) slot.output = std::string();
 }
 

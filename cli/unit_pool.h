@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/line_reader.h"
 #include "cli/output.h"
+#include "cli/thread_memory.h"
 #include "engine/conversion.h"
 #include "text/text_bytes.h"
 
@@ -213,7 +213,7 @@ class UnitPool {
   std::atomic<bool> found_bad_line_ = false;
   std::optional<LineOrigin> bad_line_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::deque<SmallThread> threads_;
 };
 
 }  // namespace zarnovel

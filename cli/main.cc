@@ -213,20 +213,11 @@ const std::vector<OptionRow>& OptionRows() {
   return rows;
 }
 
-// On the command line a --behalten that keeps no word is a mistake, where
-// the window's and the page's empty field is none.
-constexpr std::string_view kKeptWords = "behalten";
-
 Problem Apply(const OptionRow& row, const char* value, Settings& settings) {
   if (row.own != nullptr) return row.own->apply(value, settings);
   ConversionOptions& options = settings.filter.conversion;
-  const std::size_t kept_before = options.kept_words.words().size();
   const std::string_view given = row.choice.empty() ? std::string_view(value) : row.choice;
-  if (auto problem = row.setting->Set(given, options)) return *problem;
-  if (row.setting->name == kKeptWords && options.kept_words.words().size() == kept_before) {
-    return "kein Wort zum Behalten in „" + std::string(given) + "“";
-  }
-  return Problem();
+  return zarnovel::SetFromCommandLine(*row.setting, given, options).value_or(Problem());
 }
 
 // Where the help texts of the options begin.

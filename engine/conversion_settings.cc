@@ -177,4 +177,16 @@ const ConversionSetting* FindConversionSetting(std::string_view name) {
   return setting != std::end(kSettings) ? setting : nullptr;
 }
 
+std::optional<Problem> SetFromCommandLine(const ConversionSetting& setting, std::string_view value,
+                                          ConversionOptions& options) {
+  if (setting.set == AddKeptWords) {
+    // Counted on the list itself: a word given twice is kept once.
+    std::vector<std::u32string> words;
+    if (!AddKeptWordList(value, words) && words.empty()) {
+      return "kein Wort zum Behalten in " + Quoted(value);
+    }
+  }
+  return setting.Set(value, options);
+}
+
 }  // namespace zarnovel

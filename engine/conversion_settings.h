@@ -76,6 +76,13 @@ std::span<const ConversionSetting> ConversionSettings();
 // The setting named `name`, or nullptr.
 const ConversionSetting* FindConversionSetting(std::string_view name);
 
+// As setting.Set, for a value given as a command-line option (the filter's,
+// zarnovel --arbeitsblatt's): there a --behalten that keeps no word is a
+// mistake too, where the window's and the page's empty field is none.
+std::optional<ConversionSetting::Problem> SetFromCommandLine(const ConversionSetting& setting,
+                                                             std::string_view value,
+                                                             ConversionOptions& options);
+
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_ENGINE_CONVERSION_SETTINGS_H_

@@ -142,5 +142,20 @@ TEST(ConversionSettingsTest, ChoicesAndDefaultsAreAllowed) {
   EXPECT_EQ(FindConversionSetting("--anteil"), nullptr);
 }
 
+// On a command line a list of words to keep that keeps none is a mistake;
+// every other value is taken or refused as the setter takes or refuses it.
+TEST(ConversionSettingsTest, ACommandLineListKeepsAtLeastOneWord) {
+  ConversionOptions options = Unusual();
+  EXPECT_EQ(SetFromCommandLine(Setting("behalten"), ", ;", options),
+            "kein Wort zum Behalten in „, ;“");
+  EXPECT_TRUE(Fields(options) == Fields(Unusual()));
+  EXPECT_EQ(SetFromCommandLine(Setting("behalten"), "Anna", options), std::nullopt)
+      << "a word kept before is still a word given";
+  EXPECT_EQ(SetFromCommandLine(Setting("behalten"), "Maria", options), std::nullopt);
+  EXPECT_EQ(SetFromCommandLine(Setting("anteil"), "50", options), std::nullopt);
+  EXPECT_EQ(SetFromCommandLine(Setting("anteil"), "33", options),
+            "ungültiger Anteil „33“ (erlaubt: 100, 75, 50 oder 25)");
+}
+
 }  // namespace
 }  // namespace zarnovel

@@ -285,19 +285,10 @@ const OptionRow* FindOption(std::string_view argument) {
   return row == rows.end() ? nullptr : &*row;
 }
 
-// On the command line a --behalten that keeps no word is a mistake, as it
-// is for the filter, where the window's empty field is none.
-constexpr std::string_view kKeptWords = "behalten";
-
 Problem Apply(const OptionRow& row, const std::string& value, SheetCommand& command) {
   if (row.own != nullptr) return row.own->apply(value, command);
-  const std::size_t kept_before = command.options.kept_words.words().size();
   const std::string_view given = row.choice.empty() ? std::string_view(value) : row.choice;
-  if (auto problem = row.setting->Set(given, command.options)) return *problem;
-  if (row.setting->name == kKeptWords && command.options.kept_words.words().size() == kept_before) {
-    return "kein Wort zum Behalten in „" + std::string(given) + "“";
-  }
-  return Problem();
+  return SetFromCommandLine(*row.setting, given, command.options).value_or(Problem());
 }
 
 std::string Help() {

@@ -1133,9 +1133,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(WholeText(OutputArea()), output);
   }
 
-  // Every kind of file through the dialog (where the dialog offers it) and
-  // dropped on each area and on the window: the text it holds, or the
-  // message that names it, and then the input as it was.
+  // Files through the dialog (where the dialog offers it) and dropped on
+  // each area and on the window: the text it holds, as paragraphs in NFC,
+  // with how it was read in the status bar, or the message that names it,
+  // and then the input as it was. Every encoding and every reason a file's
+  // bytes are not text is in the reader's own table (text/text_bytes_test.cc);
+  // here one of each kind shows that the window takes what the reader says.
   void opensTextFilesInTheirEncodingOrSaysWhyNot_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");
@@ -1145,8 +1148,6 @@ class MainWindowTest : public QObject {
     const QString none;
     static constexpr char16_t kGreeting[] = u"Gr\u00fc\u00dfe \U0001F600\n\u201eja\u201c\n";
     const QByteArray utf16(reinterpret_cast<const char*>(kGreeting), sizeof kGreeting - 2);
-    QByteArray utf16_be;
-    for (qsizetype i = 0; i < utf16.size(); i += 2) utf16_be.append(utf16[i + 1]).append(utf16[i]);
     const QString greeting = QStringLiteral("Grüße \U0001F600\n„ja“\n");
     QTest::newRow("UTF-8") << "utf8.txt"
                            << QByteArray(
@@ -1154,9 +1155,6 @@ class MainWindowTest : public QObject {
                                   "e aus K\xC3\xB6ln\nZwei\n")
                            << "Grüße aus Köln\nZwei\n"
                            << none << "";
-    QTest::newRow("UTF-8 with a mark")
-        << "mark.txt" << QByteArray("\xEF\xBB\xBFK\xC3\xB6ln\n") << "Köln\n"
-        << none << "";
     QTest::newRow("decomposed, into NFC")
         << "nfd.txt" << QByteArray("Ko\xCC\x88ln") << "Köln" << none << "";
     QTest::newRow("CRLF") << "crlf.txt" << QByteArray("eins\r\nzwei\r\n\r\n") << "eins\nzwei\n\n"
@@ -1179,31 +1177,12 @@ class MainWindowTest : public QObject {
                "e, K\xE4se\n")
         << "Große Grüße, Käse\n"
         << none << " gelesen als UTF-8, 1 Byte als Windows-1252";
-    QTest::newRow("UTF-8 with a mark and Windows-1252 letters")
-        << "gemischt mit Marke.txt"
-        << QByteArray(
-               "\xEF\xBB\xBF\xC3\x84pfel, K\xE4se, \x84"
-               "Br\xF6tchen\x93\n")
-        << "Äpfel, Käse, „Brötchen“\n"
-        << none << " gelesen als UTF-8, 4 Bytes als Windows-1252";
     QTest::newRow("UTF-16 LE") << "le.txt" << QByteArray("\xFF\xFE") + utf16 << greeting << none
-                               << "";
-    QTest::newRow("UTF-16 BE") << "be.txt" << QByteArray("\xFE\xFF") + utf16_be << greeting << none
                                << "";
     QTest::newRow("binary") << "bild.png" << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << none
                             << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei "
                                "wird nicht geöffnet"
                             << "";
-    QTest::newRow("UTF-16 with a lone surrogate")
-        << "einsam.txt"
-        << QByteArray(
-               "\xFF\xFE"
-               "a\0\x00\xD8"
-               "b\0",
-               8)
-        << none
-        << "kein Text (weder UTF-8 noch UTF-16 noch Windows-1252), die Datei wird nicht geöffnet"
-        << "";
     QTest::newRow("missing") << "fehlt.txt" << QByteArray() << none << "Datei nicht gefunden"
                              << "";
     QTest::newRow("directory") << "ordner" << QByteArray() << none << "ist ein Verzeichnis"

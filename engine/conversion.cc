@@ -172,6 +172,8 @@ struct Rules {
       : mode(options.mode),
         share_percent(static_cast<std::uint64_t>(options.share)),
         min_length(static_cast<std::size_t>(options.min_length)),
+        language(options.language),
+        shortest_divided_part(ShortestDividedPart(options.language)),
         kept(options.kept_words) {
     for (const std::u32string_view name : BuiltInNames()) AddKeptLength(name);
     for (const std::u32string& word : options.kept_words) AddKeptLength(word);
@@ -188,6 +190,8 @@ struct Rules {
   Mode mode;
   std::uint64_t share_percent;
   std::size_t min_length;
+  ConversionOptions::Language language;
+  std::size_t shortest_divided_part;
   KeptWords kept;
   // For each first character of a name or kept word, bit min(length, 63)
   // of the length of each.
@@ -316,8 +320,8 @@ class Scrambler {
     const std::size_t n = key.size();
     if (n < rules_.min_length || (may_be_kept && IsKept(key)) || !Chosen()) return false;
     const auto inner = units.subspan(1, n - 2);
-    if (rules_.mode == Mode::kWithExceptions && n > 5) {
-      const std::size_t split = FindMorphemeSplit(key);
+    if (rules_.mode == Mode::kWithExceptions && n >= rules_.shortest_divided_part) {
+      const std::size_t split = FindMorphemeSplit(key, rules_.language);
       if (split > 0 && split < n) {
         ShuffleInner(inner.first(split - 1), rules_.mode, random_);
         ShuffleInner(inner.subspan(split - 1), rules_.mode, random_);

@@ -53,6 +53,11 @@ struct ConversionOptions {
   static constexpr std::array<Share, 4> kShares = {Share::kAll, Share::kThreeQuarters, Share::kHalf,
                                                    Share::kQuarter};
 
+  // The language whose prefixes and suffixes divide a part, with
+  // exceptions: each has its lists and their rules in one table
+  // (engine/morpheme_split.cc).
+  enum class Language : std::uint8_t { kGerman };
+
   static constexpr int kShortestMinLength = 4;
   static constexpr int kLongestMinLength = 10;
 
@@ -61,6 +66,7 @@ struct ConversionOptions {
   // A part of fewer units (letters with their combining marks) stays as it
   // is. REQUIRES: kShortestMinLength <= min_length <= kLongestMinLength.
   int min_length = kShortestMinLength;
+  Language language = Language::kGerman;
   // Words kept exactly as the built-in names are: a word equal to one of
   // them as a whole (from its first letter to its last), or a part equal to
   // one, stays; case-sensitive. REQUIRES: each in NFC (text/utf8_nfc.h).

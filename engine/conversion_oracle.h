@@ -127,8 +127,9 @@ inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
       return "first or last unit of a part moved";
     }
     std::size_t split = 0;
-    if (mode == Mode::kWithExceptions && n > 5 && n == part_in.size()) {
-      split = FindMorphemeSplit(part_in);
+    if (mode == Mode::kWithExceptions && n >= ShortestDividedPart(options.language) &&
+        n == part_in.size()) {
+      split = FindMorphemeSplit(part_in, options.language);
       if (split >= n) split = 0;
     }
     if (split > 0) {

@@ -14,6 +14,7 @@
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 #include "engine/random_source.h"
+#include "engine/roman_numeral.h"
 #include "engine/shuffle.h"
 
 namespace zarnovel {
@@ -172,6 +173,7 @@ struct Rules {
       : mode(options.mode),
         share_percent(static_cast<std::uint64_t>(options.share)),
         min_length(static_cast<std::size_t>(options.min_length)),
+        numerals_stay(options.mode == Mode::kWithExceptions),
         language(options.language),
         shortest_divided_part(ShortestDividedPart(options.language)),
         kept(options.kept_words) {
@@ -190,6 +192,8 @@ struct Rules {
   Mode mode;
   std::uint64_t share_percent;
   std::size_t min_length;
+  // Roman numerals stay as numbers do: with exceptions.
+  bool numerals_stay;
   ConversionOptions::Language language;
   std::size_t shortest_divided_part;
   KeptWords kept;
@@ -332,9 +336,12 @@ class Scrambler {
     return true;
   }
 
+  // Whether a word or part stays as it is: a name, a kept word, or with
+  // exceptions a Roman numeral.
   template <typename Char>
   bool IsKept(std::basic_string_view<Char> word) const {
-    return rules_.MayBeKept(word) && (IsProperName(word) || rules_.kept.Contains(word));
+    return (rules_.MayBeKept(word) && (IsProperName(word) || rules_.kept.Contains(word))) ||
+           (rules_.numerals_stay && IsRomanNumeral(word));
   }
 
   // Whether the token being converted is among the share to be scrambled:

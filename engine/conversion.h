@@ -29,7 +29,8 @@ namespace zarnovel {
 // it the other characters stay in place and cut it into parts, the runs of
 // letters. Each part keeps its first and last unit and has its inner units
 // shuffled (in two pieces at a German prefix or suffix, with exceptions),
-// unless it, or the whole word, is a proper name or a kept word.
+// unless it, or the whole word, is a proper name or a kept word, or, with
+// exceptions, a Roman numeral of capitals (engine/roman_numeral.h).
 
 // The rules of a run. The defaults are the program's classic rules.
 struct ConversionOptions {
@@ -43,8 +44,8 @@ struct ConversionOptions {
   };
 
   // Of the words that the rules would scramble (those with a part of at
-  // least min_length units that is neither a name nor a kept word, and that
-  // are not one as a whole), the share that is scrambled; each such word is
+  // least min_length units that is neither a name nor a kept word nor a
+  // numeral, and that are not one as a whole), the share that is scrambled; each such word is
   // chosen by a draw from the run's random source (none for kAll), the
   // others stay as they are and count as unchanged. The value is the
   // percentage.

@@ -2,20 +2,29 @@
 #define ZARNOVEL_ENGINE_ROMAN_NUMERAL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/char_slot.h"
 
 namespace zarnovel {
 
-// Whether `word` is a Roman numeral from II to MMMCMXCIX (2 to 3999) in
-// capitals, of at least two letters, written in the one form in use today:
-// its thousands, hundreds, tens and units in that order, each digit as one
-// of its nine forms (for the units I, II, III, IV, V, VI, VII, VIII, IX).
-// `XVIII`, `XXIII` and `MCMXC` are numerals; `IIII`, `IC`, `CIVIL`, `Xv`
-// and `I` are not.
+namespace roman_numeral_internal {
+
+// Whether `c` is one of the letters of Roman numerals, I V X L C D M.
 template <typename Char>
-bool IsRomanNumeral(std::basic_string_view<Char> word) {
+constexpr bool IsNumeralLetter(Char c) {
+  constexpr std::uint32_t kLetters = 1u << ('C' - 'C') | 1u << ('D' - 'C') | 1u << ('I' - 'C') |
+                                     1u << ('L' - 'C') | 1u << ('M' - 'C') | 1u << ('V' - 'C') |
+                                     1u << ('X' - 'C');
+  const char32_t offset = CodePoint(c) - U'C';
+  return offset <= U'X' - U'C' && ((kLetters >> offset) & 1) != 0;
+}
+
+// The digits of the numeral, read from the largest place; out of line,
+// since hardly a word gets this far.
+template <typename Char>
+[[gnu::noinline]] bool ReadsAsNumeral(std::basic_string_view<Char> word) {
   const std::size_t n = word.size();
   std::size_t at = 0;
   const auto next_is = [&](char32_t c) { return at < n && CodePoint(word[at]) == c; };
@@ -36,13 +45,27 @@ bool IsRomanNumeral(std::basic_string_view<Char> word) {
       take_up_to(one, 3);
     }
   };
-  constexpr std::size_t kShortest = 2;
-  if (n < kShortest) return false;
   take_up_to(U'M', 3);
   digit(U'C', U'D', U'M');
   digit(U'X', U'L', U'C');
   digit(U'I', U'V', U'X');
   return at == n;
+}
+
+}  // namespace roman_numeral_internal
+
+// Whether `word` is a Roman numeral from II to MMMCMXCIX (2 to 3999) in
+// capitals, of at least two letters, written in the one form in use today:
+// its thousands, hundreds, tens and units in that order, each digit as one
+// of its nine forms (for the units I, II, III, IV, V, VI, VII, VIII, IX).
+// `XVIII`, `XXIII` and `MCMXC` are numerals; `IIII`, `IC`, `CIVIL`, `Xv`
+// and `I` are not. Its first two characters answer for nearly every word
+// that is none.
+template <typename Char>
+[[gnu::always_inline]] inline bool IsRomanNumeral(std::basic_string_view<Char> word) {
+  using namespace roman_numeral_internal;
+  return word.size() >= 2 && IsNumeralLetter(word[0]) && IsNumeralLetter(word[1]) &&
+         ReadsAsNumeral(word);
 }
 
 }  // namespace zarnovel

@@ -312,6 +312,23 @@ class Scrambler {
     return Part(token, text, true) && Differ(text, token);
   }
 
+  // The same for a token of ASCII letters alone in the line being built,
+  // whose word of up to kLongestShortWord letters is ordered by tables.
+  // REQUIRES: the kLongestShortWord bytes from text.data() on lie in the
+  // line being built.
+  [[gnu::always_inline]] bool AsciiLetters(std::string_view token, std::span<char> text) {
+    const std::size_t n = token.size();
+    if (n > kLongestShortWord) return Letters(token, text);
+    choice_ = Choice::kUndecided;
+    if (n < rules_.min_length || IsKept(token) || !Chosen()) return false;
+    std::size_t split = 0;
+    if (rules_.mode == Mode::kWithExceptions && n >= rules_.shortest_divided_part) {
+      split = FindMorphemeSplit(token, rules_.language);
+      if (split >= n) split = 0;
+    }
+    return ShuffleShortWord(text.data(), n, split, rules_.mode, random_);
+  }
+
  private:
   // Shuffles the inner units of a part. `key` has one character per unit, to
   // be compared with the names and affixes; `units` are what moves. Returns
@@ -436,7 +453,7 @@ struct ConversionRun::State {
 
   void Count(bool changed) {
     ++word_count;
-    if (!changed) ++unchanged_count;
+    unchanged_count += changed ? 0 : 1;
   }
 
   const Rules rules;
@@ -517,14 +534,14 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
     if (letters) {
-      state.Count(scrambler.Letters(token, converted));
+      state.Count(scrambler.AsciiLetters(token, converted));
       continue;
     }
     const std::string_view word = scrambler.WordOf(token);
     const auto word_converted = converted.subspan(word.data() - token.data(), word.size());
     const std::uint8_t kinds = scrambler.KindsOf(word);
     if (kinds == kLetterByte) {
-      state.Count(scrambler.Letters(word, word_converted));
+      state.Count(scrambler.AsciiLetters(word, word_converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
       state.Count(scrambler.Token(word, word_converted));
     } else if ((kinds & kWideLeadByte) == 0) {

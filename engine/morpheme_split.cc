@@ -157,7 +157,10 @@ template <const auto& kTable, typename Char>
 std::size_t Split(std::basic_string_view<Char> word) {
   const std::size_t suffix = LongestMatch<true>(word, Affixes<kTable>::kSuffixFilter);
   const std::size_t prefix = LongestMatch<false>(word, Affixes<kTable>::kPrefixFilter);
-  return suffix > 0 ? word.size() - suffix : prefix > 0 ? prefix + 1 : 0;
+  // Selects, not branches: which affix decides follows no pattern.
+  const std::size_t by_prefix = prefix > 0 ? prefix + 1 : 0;
+  const std::size_t by_suffix = word.size() - suffix;
+  return suffix > 0 ? by_suffix : by_prefix;
 }
 
 // What the functions below read, one row per language in the order of

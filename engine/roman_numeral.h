@@ -12,13 +12,16 @@ namespace zarnovel {
 namespace roman_numeral_internal {
 
 // Whether `c` is one of the letters of Roman numerals, I V X L C D M.
+// Without a branch: a bit of a mask by the low six bits, and a test that
+// no higher bit is set.
 template <typename Char>
 constexpr bool IsNumeralLetter(Char c) {
-  constexpr std::uint32_t kLetters = 1u << ('C' - 'C') | 1u << ('D' - 'C') | 1u << ('I' - 'C') |
-                                     1u << ('L' - 'C') | 1u << ('M' - 'C') | 1u << ('V' - 'C') |
-                                     1u << ('X' - 'C');
-  const char32_t offset = CodePoint(c) - U'C';
-  return offset <= U'X' - U'C' && ((kLetters >> offset) & 1) != 0;
+  constexpr std::uint64_t kLetters = std::uint64_t{1} << 'C' % 64 | std::uint64_t{1} << 'D' % 64 |
+                                     std::uint64_t{1} << 'I' % 64 | std::uint64_t{1} << 'L' % 64 |
+                                     std::uint64_t{1} << 'M' % 64 | std::uint64_t{1} << 'V' % 64 |
+                                     std::uint64_t{1} << 'X' % 64;
+  const char32_t code = CodePoint(c);
+  return static_cast<bool>(((kLetters >> (code % 64)) & 1) & (code / 64 == 1));
 }
 
 // The digits of the numeral, read from the largest place; out of line,
@@ -64,7 +67,8 @@ template <typename Char>
 template <typename Char>
 [[gnu::always_inline]] inline bool IsRomanNumeral(std::basic_string_view<Char> word) {
   using namespace roman_numeral_internal;
-  return word.size() >= 2 && IsNumeralLetter(word[0]) && IsNumeralLetter(word[1]) &&
+  // One branch for both letters, which a predictor could not guess apart.
+  return word.size() >= 2 && IsNumeralLetter(word[0]) + IsNumeralLetter(word[1]) == 2 &&
          ReadsAsNumeral(word);
 }
 

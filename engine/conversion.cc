@@ -525,9 +525,20 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     const std::size_t begin = at;
     at = masks.NextNonLetter(begin);
     const bool letters = at == text.size() || output[at] == ' ';
-    if (!letters) at = masks.NextSpace(at);
+    // ASCII letters and one ASCII mark after them ("Haus," "Ende."): the
+    // masks have found the word, which is the token without its mark.
+    const bool letters_and_mark = !letters && at > begin &&
+                                  static_cast<unsigned char>(output[at] - '!') <= 0x7F - '!' &&
+                                  (at + 1 == text.size() || output[at + 1] == ' ');
+    if (letters_and_mark) {
+      ++at;
+    } else if (!letters) {
+      at = masks.NextSpace(at);
+    }
     std::string_view token = text.substr(begin, at - begin);
-    if (!letters && (IsBlank(token.front()) || IsBlank(token.back()))) token = TrimBlanks(token);
+    if (!letters && !letters_and_mark && (IsBlank(token.front()) || IsBlank(token.back()))) {
+      token = TrimBlanks(token);
+    }
 
     if (put > 0) output[put++] = ' ';
     if (token.data() != text.data() + put) std::ranges::copy(token, output.begin() + put);
@@ -535,6 +546,11 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     put += token.size();
     if (letters) {
       state.Count(scrambler.AsciiLetters(token, converted));
+      continue;
+    }
+    if (letters_and_mark) {
+      state.Count(scrambler.AsciiLetters(token.substr(0, token.size() - 1),
+                                         converted.first(token.size() - 1)));
       continue;
     }
     const std::string_view word = scrambler.WordOf(token);

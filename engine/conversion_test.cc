@@ -407,7 +407,9 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
        {U"", U" \t ", U"\x01 Haus \x1F", U"a \t b", U"Haus\x00Maus Haus\x7FMaus", U"Anna-Lena",
         U"Laura Marie", U"Köln-Bonn Berlin-Köln", U"Unterricht überall Überall", U"12345678 3,14",
         U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse",
-        U"Im XVIII. Jahrhundert, Kapitel XXIII-XXIV (MCMXC) CIVIL „MDCCCCX“ Ärger-MMXXIV"}},
+        U"Im XVIII. Jahrhundert, Kapitel XXIII-XXIV (MCMXC) CIVIL „MDCCCCX“ Ärger-MMXXIV",
+        U"Haus, Ende. Wort\x7F Wort!\t Wort,, Wort2 Wort\u00A0 Verbindungen. "
+        U"Zwischenspeicherung;"}},
       // Marks, quotes and letters beyond U+00FF at the edges of words of
       // ASCII or Latin-1, which are converted without them.
       {"edges of words",

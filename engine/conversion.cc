@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
@@ -257,6 +258,13 @@ class Scrambler {
     return token.substr(begin, end - begin);
   }
 
+  // Whether every character of `text`, one byte each, is a letter.
+  bool AllLetters(std::string_view text) const {
+    bool all = true;
+    for (const char c : text) all &= IsLetter(c);
+    return all;
+  }
+
   // The kinds of the bytes of `text`, joined.
   std::uint8_t KindsOf(std::string_view text) const {
     std::uint8_t kinds = 0;
@@ -312,11 +320,12 @@ class Scrambler {
     return Part(token, text, true) && Differ(text, token);
   }
 
-  // The same for a token of ASCII letters alone in the line being built,
-  // whose word of up to kLongestShortWord letters is ordered by tables.
-  // REQUIRES: the kLongestShortWord bytes from text.data() on lie in the
-  // line being built.
-  [[gnu::always_inline]] bool AsciiLetters(std::string_view token, std::span<char> text) {
+  // The same for a token of letters alone, one byte per character (ASCII
+  // or below U+0100), whose word of up to kLongestShortWord letters is
+  // ordered by tables.
+  // REQUIRES: the kLongestShortWord bytes from text.data() on may be read
+  // and written.
+  [[gnu::always_inline]] bool ByteLetters(std::string_view token, std::span<char> text) {
     const std::size_t n = token.size();
     if (n > kLongestShortWord) return Letters(token, text);
     choice_ = Choice::kUndecided;
@@ -422,14 +431,24 @@ class Scrambler {
 template <typename Char>
 bool ConvertDecoded(Scrambler& scrambler, std::string_view token, std::span<char> out,
                     std::basic_string<Char>& decoded, std::basic_string<Char>& shuffled) {
+  // Room after the characters for ByteLetters.
   if (decoded.size() < token.size()) {
     decoded.resize(token.size());
-    shuffled.resize(token.size());
+    shuffled.resize(token.size() + kLongestShortWord);
   }
   const std::size_t length = DecodeValidUtf8(token, decoded.data(), shuffled.data());
   const std::basic_string_view<Char> before(decoded.data(), length);
   const std::basic_string_view<Char> after(shuffled.data(), length);
-  if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
+  const std::span<Char> text(shuffled.data(), length);
+  bool changed;
+  if constexpr (std::is_same_v<Char, char>) {
+    // Umlauts and ß among letters alone, as the ASCII words are.
+    changed = scrambler.AllLetters(before) ? scrambler.ByteLetters(before, text)
+                                           : scrambler.Token(before, text);
+  } else {
+    changed = scrambler.Token(before, text);
+  }
+  if (!changed) return false;
   EncodeValidUtf8(after, out);
   return true;
 }
@@ -545,19 +564,19 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
     if (letters) {
-      state.Count(scrambler.AsciiLetters(token, converted));
+      state.Count(scrambler.ByteLetters(token, converted));
       continue;
     }
     if (letters_and_mark) {
-      state.Count(scrambler.AsciiLetters(token.substr(0, token.size() - 1),
-                                         converted.first(token.size() - 1)));
+      state.Count(scrambler.ByteLetters(token.substr(0, token.size() - 1),
+                                        converted.first(token.size() - 1)));
       continue;
     }
     const std::string_view word = scrambler.WordOf(token);
     const auto word_converted = converted.subspan(word.data() - token.data(), word.size());
     const std::uint8_t kinds = scrambler.KindsOf(word);
     if (kinds == kLetterByte) {
-      state.Count(scrambler.AsciiLetters(word, word_converted));
+      state.Count(scrambler.ByteLetters(word, word_converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
       state.Count(scrambler.Token(word, word_converted));
     } else if ((kinds & kWideLeadByte) == 0) {

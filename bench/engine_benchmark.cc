@@ -224,7 +224,8 @@ void BM_FindMorphemeSplit(benchmark::State& state) {
   const auto& words = DecodedWords();
   std::size_t sum = 0;
   for (auto _ : state) {
-    for (const std::u32string& word : words) sum += FindMorphemeSplit(word);
+    for (const std::u32string& word : words)
+      sum += FindMorphemeSplit(word, ConversionOptions::Language::kGerman);
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));

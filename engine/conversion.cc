@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "engine/char_kind.h"
 #include "engine/char_slot.h"
@@ -14,6 +15,7 @@
 #include "engine/morpheme_split.h"
 #include "engine/proper_names.h"
 #include "engine/random_source.h"
+#include "engine/roman_numeral.h"
 #include "engine/shuffle.h"
 
 namespace zarnovel {
@@ -172,6 +174,9 @@ struct Rules {
       : mode(options.mode),
         share_percent(static_cast<std::uint64_t>(options.share)),
         min_length(static_cast<std::size_t>(options.min_length)),
+        numerals_stay(options.mode == Mode::kWithExceptions),
+        language(options.language),
+        shortest_divided_part(ShortestDividedPart(options.language)),
         kept(options.kept_words),
         kept_lengths(ProperNameLengths()) {
     kept_lengths |= kept.lengths();
@@ -187,6 +192,10 @@ struct Rules {
   Mode mode;
   std::uint64_t share_percent;
   std::size_t min_length;
+  // Roman numerals stay as numbers do: with exceptions.
+  bool numerals_stay;
+  ConversionOptions::Language language;
+  std::size_t shortest_divided_part;
   KeptWords kept;               // shared with every run of the same options
   LengthsByFirst kept_lengths;  // of the names and the kept words
 };
@@ -235,6 +244,13 @@ class Scrambler {
       end = previous;
     }
     return token.substr(begin, end - begin);
+  }
+
+  // Whether every character of `text`, one byte each, is a letter.
+  bool AllLetters(std::string_view text) const {
+    bool all = true;
+    for (const char c : text) all &= IsLetter(c);
+    return all;
   }
 
   // The kinds of the bytes of `text`, joined.
@@ -292,6 +308,24 @@ class Scrambler {
     return Part(token, text, true) && Differ(text, token);
   }
 
+  // The same for a token of letters alone, one byte per character (ASCII
+  // or below U+0100), whose word of up to kLongestShortWord letters is
+  // ordered by tables.
+  // REQUIRES: the kLongestShortWord bytes from text.data() on may be read
+  // and written.
+  [[gnu::always_inline]] bool ByteLetters(std::string_view token, std::span<char> text) {
+    const std::size_t n = token.size();
+    if (n > kLongestShortWord) return Letters(token, text);
+    choice_ = Choice::kUndecided;
+    if (n < rules_.min_length || IsKept(token) || !Chosen()) return false;
+    std::size_t split = 0;
+    if (rules_.mode == Mode::kWithExceptions && n >= rules_.shortest_divided_part) {
+      split = FindMorphemeSplit(token, rules_.language);
+      if (split >= n) split = 0;
+    }
+    return ShuffleShortWord(text.data(), n, split, rules_.mode, random_);
+  }
+
  private:
   // Shuffles the inner units of a part. `key` has one character per unit, to
   // be compared with the names and affixes; `units` are what moves. Returns
@@ -304,8 +338,8 @@ class Scrambler {
     const std::size_t n = key.size();
     if (n < rules_.min_length || (may_be_kept && IsKept(key)) || !Chosen()) return false;
     const auto inner = units.subspan(1, n - 2);
-    if (rules_.mode == Mode::kWithExceptions && n > 5) {
-      const std::size_t split = FindMorphemeSplit(key);
+    if (rules_.mode == Mode::kWithExceptions && n >= rules_.shortest_divided_part) {
+      const std::size_t split = FindMorphemeSplit(key, rules_.language);
       if (split > 0 && split < n) {
         ShuffleInner(inner.first(split - 1), rules_.mode, random_);
         ShuffleInner(inner.subspan(split - 1), rules_.mode, random_);
@@ -316,9 +350,12 @@ class Scrambler {
     return true;
   }
 
+  // Whether a word or part stays as it is: a name, a kept word, or with
+  // exceptions a Roman numeral.
   template <typename Char>
   bool IsKept(std::basic_string_view<Char> word) const {
-    return rules_.MayBeKept(word) && (IsProperName(word) || rules_.kept.Contains(word));
+    return (rules_.MayBeKept(word) && (IsProperName(word) || rules_.kept.Contains(word))) ||
+           (rules_.numerals_stay && IsRomanNumeral(word));
   }
 
   // Whether the token being converted is among the share to be scrambled:
@@ -382,14 +419,24 @@ class Scrambler {
 template <typename Char>
 bool ConvertDecoded(Scrambler& scrambler, std::string_view token, std::span<char> out,
                     std::basic_string<Char>& decoded, std::basic_string<Char>& shuffled) {
+  // Room after the characters for ByteLetters.
   if (decoded.size() < token.size()) {
     decoded.resize(token.size());
-    shuffled.resize(token.size());
+    shuffled.resize(token.size() + kLongestShortWord);
   }
   const std::size_t length = DecodeValidUtf8(token, decoded.data(), shuffled.data());
   const std::basic_string_view<Char> before(decoded.data(), length);
   const std::basic_string_view<Char> after(shuffled.data(), length);
-  if (!scrambler.Token(before, std::span(shuffled.data(), length))) return false;
+  const std::span<Char> text(shuffled.data(), length);
+  bool changed;
+  if constexpr (std::is_same_v<Char, char>) {
+    // Umlauts and ß among letters alone, as the ASCII words are.
+    changed = scrambler.AllLetters(before) ? scrambler.ByteLetters(before, text)
+                                           : scrambler.Token(before, text);
+  } else {
+    changed = scrambler.Token(before, text);
+  }
+  if (!changed) return false;
   EncodeValidUtf8(after, out);
   return true;
 }
@@ -413,7 +460,7 @@ struct ConversionRun::State {
 
   void Count(bool changed) {
     ++word_count;
-    if (!changed) ++unchanged_count;
+    unchanged_count += changed ? 0 : 1;
   }
 
   const Rules rules;
@@ -485,23 +532,39 @@ void ConversionRun::ConvertLineUtf8(std::string_view line, std::string& output) 
     const std::size_t begin = at;
     at = masks.NextNonLetter(begin);
     const bool letters = at == text.size() || output[at] == ' ';
-    if (!letters) at = masks.NextSpace(at);
+    // ASCII letters and one ASCII mark after them ("Haus," "Ende."): the
+    // masks have found the word, which is the token without its mark.
+    const bool letters_and_mark = !letters && at > begin &&
+                                  static_cast<unsigned char>(output[at] - '!') <= 0x7F - '!' &&
+                                  (at + 1 == text.size() || output[at + 1] == ' ');
+    if (letters_and_mark) {
+      ++at;
+    } else if (!letters) {
+      at = masks.NextSpace(at);
+    }
     std::string_view token = text.substr(begin, at - begin);
-    if (!letters && (IsBlank(token.front()) || IsBlank(token.back()))) token = TrimBlanks(token);
+    if (!letters && !letters_and_mark && (IsBlank(token.front()) || IsBlank(token.back()))) {
+      token = TrimBlanks(token);
+    }
 
     if (put > 0) output[put++] = ' ';
     if (token.data() != text.data() + put) std::ranges::copy(token, output.begin() + put);
     const std::span<char> converted(output.data() + put, token.size());
     put += token.size();
     if (letters) {
-      state.Count(scrambler.Letters(token, converted));
+      state.Count(scrambler.ByteLetters(token, converted));
+      continue;
+    }
+    if (letters_and_mark) {
+      state.Count(scrambler.ByteLetters(token.substr(0, token.size() - 1),
+                                        converted.first(token.size() - 1)));
       continue;
     }
     const std::string_view word = scrambler.WordOf(token);
     const auto word_converted = converted.subspan(word.data() - token.data(), word.size());
     const std::uint8_t kinds = scrambler.KindsOf(word);
     if (kinds == kLetterByte) {
-      state.Count(scrambler.Letters(word, word_converted));
+      state.Count(scrambler.ByteLetters(word, word_converted));
     } else if ((kinds & kNonAsciiByte) == 0) {
       state.Count(scrambler.Token(word, word_converted));
     } else if ((kinds & kWideLeadByte) == 0) {

@@ -31,7 +31,8 @@ namespace zarnovel {
 // it the other characters stay in place and cut it into parts, the runs of
 // letters. Each part keeps its first and last unit and has its inner units
 // shuffled (in two pieces at a German prefix or suffix, with exceptions),
-// unless it, or the whole word, is a proper name or a kept word.
+// unless it, or the whole word, is a proper name or a kept word, or, with
+// exceptions, a Roman numeral of capitals (engine/roman_numeral.h).
 
 // The rules of a run. The defaults are the program's classic rules.
 struct ConversionOptions {
@@ -45,8 +46,8 @@ struct ConversionOptions {
   };
 
   // Of the words that the rules would scramble (those with a part of at
-  // least min_length units that is neither a name nor a kept word, and that
-  // are not one as a whole), the share that is scrambled; each such word is
+  // least min_length units that is neither a name nor a kept word nor a
+  // numeral, and that are not one as a whole), the share that is scrambled; each such word is
   // chosen by a draw from the run's random source (none for kAll), the
   // others stay as they are and count as unchanged. The value is the
   // percentage.
@@ -54,6 +55,11 @@ struct ConversionOptions {
   // Every share, the largest first.
   static constexpr std::array<Share, 4> kShares = {Share::kAll, Share::kThreeQuarters, Share::kHalf,
                                                    Share::kQuarter};
+
+  // The language whose prefixes and suffixes divide a part, with
+  // exceptions: each has its lists and their rules in one table
+  // (engine/morpheme_split.cc).
+  enum class Language : std::uint8_t { kGerman };
 
   static constexpr int kShortestMinLength = 4;
   static constexpr int kLongestMinLength = 10;
@@ -63,6 +69,7 @@ struct ConversionOptions {
   // A part of fewer units (letters with their combining marks) stays as it
   // is. REQUIRES: kShortestMinLength <= min_length <= kLongestMinLength.
   int min_length = kShortestMinLength;
+  Language language = Language::kGerman;
   // Words kept exactly as the built-in names are: a word equal to one of
   // them as a whole (from its first letter to its last), or a part equal to
   // one, stays; case-sensitive. Built once from a list of words, each in NFC

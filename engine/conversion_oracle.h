@@ -10,13 +10,16 @@
 //   unit is a letter with the combining marks that follow it;
 // - no unit split, and the inner units of every piece (the part, or its two
 //   sides of a prefix or suffix boundary) only rearranged among themselves;
-// - a proper name or a kept word, whole word or part, unchanged;
+// - a proper name or a kept word, whole word or part, unchanged, and with
+//   exceptions a Roman numeral of capitals from II to MMMCMXCIX;
 // - a part of fewer units than the minimum length unchanged.
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +48,34 @@ inline bool IsLetter(char32_t c, Mode mode) {
   return IsCategory(c, mode == Mode::kWithExceptions ? U_GC_L_MASK : U_GC_L_MASK | U_GC_N_MASK);
 }
 
+// Every Roman numeral from 2 to 3999 as it is written: the digits of each
+// place in the letters of that place.
+inline const std::set<std::u32string, std::less<>>& RomanNumerals() {
+  static const auto numerals = [] {
+    const std::array<std::array<std::u32string_view, 10>, 4> places = {{
+        {U"", U"I", U"II", U"III", U"IV", U"V", U"VI", U"VII", U"VIII", U"IX"},
+        {U"", U"X", U"XX", U"XXX", U"XL", U"L", U"LX", U"LXX", U"LXXX", U"XC"},
+        {U"", U"C", U"CC", U"CCC", U"CD", U"D", U"DC", U"DCC", U"DCCC", U"CM"},
+        {U"", U"M", U"MM", U"MMM"},
+    }};
+    std::set<std::u32string, std::less<>> all;
+    for (int value = 2; value <= 3999; ++value) {
+      std::u32string numeral;
+      for (int place = 3, rest = value, power = 1000; place >= 0; --place, power /= 10) {
+        numeral += places[static_cast<std::size_t>(place)][static_cast<std::size_t>(rest / power)];
+        rest %= power;
+      }
+      all.insert(numeral);
+    }
+    return all;
+  }();
+  return numerals;
+}
+
 inline bool IsKept(std::u32string_view word, const ConversionOptions& options) {
   return IsProperName(word) ||
-         std::ranges::find(options.kept_words.words(), word) != options.kept_words.words().end();
+         std::ranges::find(options.kept_words.words(), word) != options.kept_words.words().end() ||
+         (options.mode == Mode::kWithExceptions && RomanNumerals().contains(word));
 }
 
 inline std::u32string_view Trim(std::u32string_view text) {
@@ -127,8 +155,9 @@ inline std::string CheckToken(std::u32string_view in, std::u32string_view out,
       return "first or last unit of a part moved";
     }
     std::size_t split = 0;
-    if (mode == Mode::kWithExceptions && n > 5 && n == part_in.size()) {
-      split = FindMorphemeSplit(part_in);
+    if (mode == Mode::kWithExceptions && n >= ShortestDividedPart(options.language) &&
+        n == part_in.size()) {
+      split = FindMorphemeSplit(part_in, options.language);
       if (split >= n) split = 0;
     }
     if (split > 0) {

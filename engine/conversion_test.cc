@@ -191,6 +191,41 @@ TEST(RunConversionTest, DigitsAreLettersOnlyWithoutExceptions) {
   EXPECT_TRUE(moved) << "inner digits are shuffled without exceptions";
 }
 
+// With exceptions a Roman numeral stays as a number does, as a whole word or
+// as a part; without, and where the letters are no numeral, it is a word.
+TEST(RunConversionTest, RomanNumeralsStayWithExceptionsOnly) {
+  const struct {
+    std::u32string token;
+    std::u32string stays;  // with exceptions, in every output; empty: it moves
+  } cases[] = {
+      {U"XVIII.", U"XVIII."},
+      {U"„XXIII“", U"„XXIII“"},
+      {U"(MCMXC),", U"(MCMXC),"},
+      {U"MMMCMXCIX", U"MMMCMXCIX"},
+      {U"XVIII-XXIII", U"XVIII-XXIII"},
+      {U"XVIII-Jahrhundert", U"XVIII-"},
+      {U"CIVIL", U""},
+      {U"MIXED", U""},
+      {U"Xviii", U""},
+      {U"xviii", U""},
+      {U"XVIIII", U""},
+      {U"MDCCCCX", U""},
+      {U"IVXL", U""},
+  };
+  for (const auto& c : cases) {
+    bool moved_with = false;
+    bool moved_without = false;
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+      const auto with = ConvertOne(c.token, WithMode(Mode::kWithExceptions), seed);
+      EXPECT_EQ(with.substr(0, c.stays.size()), c.stays) << Utf8(c.token) << ", seed " << seed;
+      moved_with |= with != c.token;
+      moved_without |= ConvertOne(c.token, WithMode(Mode::kWithoutExceptions), seed) != c.token;
+    }
+    EXPECT_EQ(moved_with, c.stays != c.token) << Utf8(c.token) << " mit Ausnahmen";
+    EXPECT_TRUE(moved_without) << Utf8(c.token) << " ohne Ausnahmen";
+  }
+}
+
 TEST(RunConversionTest, PrefixAndSuffixPiecesAreShuffledSeparatelyWithExceptionsOnly) {
   const struct {
     std::u32string word;
@@ -371,7 +406,10 @@ TEST(ConvertLineUtf8Test, SameBytesDrawsAndCountsAsTheCodePointPath) {
       {"edge cases",
        {U"", U" \t ", U"\x01 Haus \x1F", U"a \t b", U"Haus\x00Maus Haus\x7FMaus", U"Anna-Lena",
         U"Laura Marie", U"Köln-Bonn Berlin-Köln", U"Unterricht überall Überall", U"12345678 3,14",
-        U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse"}},
+        U"Sonnenschein\u00A0", U"€ 😀 „Die“", U"Straße Strasse",
+        U"Im XVIII. Jahrhundert, Kapitel XXIII-XXIV (MCMXC) CIVIL „MDCCCCX“ Ärger-MMXXIV",
+        U"Haus, Ende. Wort\x7F Wort!\t Wort,, Wort2 Wort\u00A0 Verbindungen. "
+        U"Zwischenspeicherung;"}},
       // Marks, quotes and letters beyond U+00FF at the edges of words of
       // ASCII or Latin-1, which are converted without them.
       {"edges of words",

@@ -11,6 +11,8 @@ namespace {
 
 using testing::Utf8;
 
+constexpr auto kGerman = ConversionOptions::Language::kGerman;
+
 TEST(FindMorphemeSplitTest, LongestSuffixBeatsAnyPrefixAndLongestPrefixBeatsShorter) {
   const struct {
     std::u32string word;
@@ -55,11 +57,12 @@ TEST(FindMorphemeSplitTest, LongestSuffixBeatsAnyPrefixAndLongestPrefixBeatsShor
       {U"ischt", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindMorphemeSplit(c.word), c.expected) << Utf8(c.word);
+    EXPECT_EQ(FindMorphemeSplit(c.word, kGerman), c.expected) << Utf8(c.word);
     // An ASCII word is also split as bytes, at the same place.
     const std::string bytes = Utf8(c.word);
     if (bytes.size() == c.word.size()) {
-      EXPECT_EQ(FindMorphemeSplit(std::string_view(bytes)), c.expected) << "as bytes: " << bytes;
+      EXPECT_EQ(FindMorphemeSplit(std::string_view(bytes), kGerman), c.expected)
+          << "as bytes: " << bytes;
     }
   }
 }

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/shuffle_testing.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define ZARNOVEL_SHUFFLE_BYTES
+#endif
 
 namespace zarnovel {
 
@@ -209,8 +215,181 @@ struct Shuffles {
 };
 
 using CharacterShuffles = Shuffles<char32_t, ShuffleState>;
+using ByteShuffles = Shuffles<char, RandomSource>;
+
+// A short word's shuffle, as tables: each piece of its inner bytes is put
+// into order by up to five steps, each of which orders the window of four
+// bytes from its offset by one of the orders below, chosen by a digit of
+// the piece's one draw, in the order in which ShuffleInner draws them. The
+// steps write where each byte of the word comes from; a step a piece does
+// not need stands at the piece's end and keeps its window as it is, and a
+// later step or piece overwrites what an earlier one's window covered
+// beyond its own bytes.
+using WindowOrder = std::array<std::uint8_t, 4>;  // where each byte comes from
+
+constexpr std::uint8_t kKeepOrder = 0;   // and for a pair's digit 0
+constexpr std::uint8_t kSwapOrder = 1;   // the first two exchanged; a pair's digit 1
+constexpr std::uint8_t kGroupOrder = 2;  // the six orders of a group of three
+constexpr std::uint8_t kThreeOrder = kGroupOrder + 6;
+constexpr std::uint8_t kFourOrder = kThreeOrder + 4;
+
+constexpr auto kWindowOrders = [] {
+  std::array<WindowOrder, kFourOrder + 24> orders{};
+  orders[kKeepOrder] = {0, 1, 2, 3};
+  orders[kSwapOrder] = {1, 0, 2, 3};
+  for (std::uint8_t i = 0; i < 6; ++i) {
+    const auto& group = ByteShuffles::kGroupOrders[i];
+    orders[kGroupOrder + i] = {group[0], group[1], group[2], 3};
+  }
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    const auto& three = ByteShuffles::kShuffle3Orders[i].from;
+    orders[kThreeOrder + i] = {three[0], three[1], three[2], 3};
+  }
+  for (std::uint8_t i = 0; i < 24; ++i) {
+    const auto& four = ByteShuffles::kShuffle4Orders[i].from;
+    orders[kFourOrder + i] = {four[0], four[1], four[2], four[3]};
+  }
+  return orders;
+}();
+
+struct WindowStep {
+  std::uint8_t offset;  // from the piece's first byte
+  std::uint8_t bound;   // of its digit; 1 takes none
+  std::uint8_t first_order;
+};
+
+constexpr std::size_t kStepsPerPiece = 5;  // four groups of three and a pair
+
+struct PiecePlan {
+  std::uint64_t product = 1;  // of the steps' bounds: the draw; 1 draws nothing
+  std::size_t count = 0;      // of the steps that order a byte
+  std::array<WindowStep, kStepsPerPiece> steps{};
+};
+
+// By the piece's length, the steps of ShuffleShort and of ShuffleInGroups.
+constexpr auto kPiecePlans = [] {
+  std::array<PiecePlan, kLongestShortWord - 1> plans{};
+  for (std::uint8_t length = 0; length < plans.size(); ++length) {
+    PiecePlan& plan = plans[length];
+    for (WindowStep& step : plan.steps) step = {length, 1, kKeepOrder};
+    switch (length) {
+      case 0:
+      case 1:
+        break;
+      case 2:
+        plan.steps[0] = {0, 1, kSwapOrder};
+        break;
+      case 3:
+        plan.steps[0] = {0, 4, kThreeOrder};
+        break;
+      case 4:
+        plan.steps[0] = {0, 24, kFourOrder};
+        break;
+      case 5:
+        plan.steps[0] = {0, 4, kThreeOrder};
+        plan.steps[1] = {3, 1, kSwapOrder};
+        break;
+      default: {
+        const std::uint8_t groups = length / 3;
+        for (std::uint8_t group = 0; group < groups; ++group) {
+          plan.steps[group] = {static_cast<std::uint8_t>(3 * group), 6, kGroupOrder};
+        }
+        if (length % 3 == 2)
+          plan.steps[groups] = {static_cast<std::uint8_t>(3 * groups), 2, kKeepOrder};
+      }
+    }
+    for (const WindowStep& step : plan.steps) {
+      plan.product *= step.bound;
+      if (step.offset < length) ++plan.count;
+    }
+  }
+  return plans;
+}();
+
+// L! for the full random order of L inner bytes, in one draw.
+constexpr auto kFactorials = [] {
+  std::array<std::uint64_t, kLongestShortWord - 1> factorials{};
+  factorials[0] = 1;
+  for (std::size_t i = 1; i < factorials.size(); ++i) factorials[i] = factorials[i - 1] * i;
+  return factorials;
+}();
+static_assert(kFactorials.back() <= ByteShuffles::kBatchProduct,
+              "RandomPermutation takes more than one batch");
+
+using ByteOrder = std::array<std::uint8_t, kLongestShortWord + 8>;
+
+#if defined(ZARNOVEL_SHUFFLE_BYTES)
+// The kLongestShortWord bytes at `word` put into the order `from` with one
+// byte shuffle (SSSE3, which most x86-64 processors have, though the
+// build's baseline does not); returns whether a byte changed.
+[[gnu::target("ssse3")]] bool ShuffleBytes(char* word, const std::uint8_t* from) {
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+  const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i after = _mm_shuffle_epi8(before, order);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word), after);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(before, after)) != 0xFFFF;
+}
+
+const bool kHasByteShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+// Orders the piece of `length` bytes from `offset` on, on a `from` that is
+// the identity there.
+[[gnu::always_inline]] inline void OrderPiece(ByteOrder& from, std::size_t offset,
+                                              std::size_t length, RandomSource& random) {
+  const PiecePlan& plan = kPiecePlans[length];
+  std::uint64_t batch = plan.product > 1 ? random.StartBatch(plan.product) : 0;
+  const auto take = [&](const WindowStep& step) {
+    const std::size_t digit = RandomSource::NextDigit(batch, step.bound);
+    const std::size_t base = offset + step.offset;
+    std::uint32_t window;
+    std::memcpy(&window, kWindowOrders[step.first_order + digit].data(), sizeof window);
+    window += static_cast<std::uint32_t>(base) * 0x01010101u;
+    std::memcpy(from.data() + base, &window, sizeof window);
+  };
+  // The first three steps, all that a piece of up to ten bytes takes, are
+  // taken whatever its length: one it does not need keeps its window.
+  take(plan.steps[0]);
+  take(plan.steps[1]);
+  take(plan.steps[2]);
+  for (std::size_t i = 3; i < plan.count; ++i) take(plan.steps[i]);
+}
 
 }  // namespace
+
+bool ShuffleShortWord(char* word, std::size_t n, std::size_t split, Mode mode,
+                      RandomSource& random) {
+  static constexpr ByteOrder kIdentity = [] {
+    ByteOrder identity{};
+    for (std::uint8_t i = 0; i < identity.size(); ++i) identity[i] = i;
+    return identity;
+  }();
+  ByteOrder from = kIdentity;
+  const std::size_t inner = n - 2;
+  const std::size_t first = split > 0 ? split - 1 : inner;
+  OrderPiece(from, 1, first, random);
+  OrderPiece(from, 1 + first, inner - first, random);
+  if (mode == Mode::kWithoutExceptions && inner >= 4) {
+    // RandomPermutation, on the order so far.
+    std::uint64_t batch = random.StartBatch(kFactorials[inner]);
+    for (std::size_t i = inner; i > 1; --i) {
+      std::swap(from[i], from[1 + RandomSource::NextDigit(batch, i)]);
+    }
+  }
+#if defined(ZARNOVEL_SHUFFLE_BYTES)
+  if (kHasByteShuffle) return ShuffleBytes(word, from.data());
+#endif
+  char before[kLongestShortWord];
+  std::memcpy(before, word, sizeof before);
+  unsigned difference = 0;
+#pragma GCC unroll 16
+  for (std::size_t i = 0; i < kLongestShortWord; ++i) {
+    const char c = before[from[i]];
+    difference |= static_cast<unsigned char>(c ^ before[i]);
+    word[i] = c;
+  }
+  return difference != 0;
+}
 
 void ShuffleInner(std::span<char32_t> s, Mode mode, RandomSource& random) {
   Shuffles<char32_t, RandomSource>::ShuffleInner(s, mode, random);

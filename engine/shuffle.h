@@ -30,6 +30,21 @@ void ShuffleInner(std::span<char> s, ConversionOptions::Mode mode, RandomSource&
 // rearranged exactly as characters would be, with the same draws.
 void ShuffleInner(std::span<std::size_t> units, ConversionOptions::Mode mode, RandomSource& random);
 
+// The longest word that ShuffleShortWord takes.
+inline constexpr std::size_t kLongestShortWord = 16;
+
+// Shuffles the inner bytes of the word of n bytes at `word`, one byte per
+// character, exactly as ShuffleInner on its inner characters would, or,
+// where 0 < split < n, as ShuffleInner on the inner characters before and
+// after position `split` one after the other; with the same draws. The
+// order of the bytes comes from tables of the pieces' lengths instead of
+// branches on them. Returns whether a byte changed.
+// REQUIRES: 4 <= n <= kLongestShortWord; split < n, and split == 0 without
+// exceptions; the kLongestShortWord bytes from `word` on may be read and
+// written (those after the word are written back as they were).
+bool ShuffleShortWord(char* word, std::size_t n, std::size_t split, ConversionOptions::Mode mode,
+                      RandomSource& random);
+
 }  // namespace zarnovel
 
 #endif  // ZARNOVEL_ENGINE_SHUFFLE_H_

@@ -1,3 +1,5 @@
+#include "engine/shuffle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,6 +263,42 @@ TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
         const std::uint64_t next = a.random();
         EXPECT_EQ(b.random(), next) << what;
         EXPECT_EQ(c.random(), next) << what;
+      }
+    }
+  }
+}
+
+// The short-word kernel against ShuffleInner on each piece: the same bytes,
+// the same draws, whether a byte changed, and the bytes after the word as
+// they were; on distinct letters and on letters that repeat, so that an
+// order that moves only equal letters counts as no change.
+TEST(ShuffleShortWordTest, SameBytesAndDrawsAsShuffleInnerOnEachPiece) {
+  for (const std::string letters : {"abcdefghijklmnop", "aabaabaabaabaaba"}) {
+    for (const Mode mode : kModes) {
+      for (std::size_t n = 4; n <= kLongestShortWord; ++n) {
+        const std::size_t last_split = mode == Mode::kWithExceptions ? n - 1 : 0;
+        for (std::size_t split = 0; split <= last_split; ++split) {
+          for (std::uint64_t seed = 0; seed < 20; ++seed) {
+            const std::string line = letters.substr(0, n) + std::string(40 - n, '#');
+            std::string expected = line;
+            RandomSource expected_random(seed);
+            const std::span<char> inner(expected.data() + 1, n - 2);
+            if (split == 0) {
+              ShuffleInner(inner, mode, expected_random);
+            } else {
+              ShuffleInner(inner.first(split - 1), mode, expected_random);
+              ShuffleInner(inner.subspan(split - 1), mode, expected_random);
+            }
+            std::string got = line;
+            RandomSource random(seed);
+            const bool changed = ShuffleShortWord(got.data(), n, split, mode, random);
+            const std::string what = line.substr(0, n) + " split " + std::to_string(split) +
+                                     " seed " + std::to_string(seed) + " mode " + ModeName(mode);
+            ASSERT_EQ(got, expected) << what;
+            EXPECT_EQ(changed, expected != line) << what;
+            EXPECT_EQ(random(), expected_random()) << what;
+          }
+        }
       }
     }
   }

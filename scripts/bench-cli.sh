@@ -83,16 +83,15 @@ for text in german-100mb.txt dialog-100mb.txt; do
   file=$data/$text
   echo "text: $file, $(stat -c %s "$file") bytes, $(wc -w <"$file") words"
   # One core, each program against wc -w in the same rounds.
-  in_turn "taskset -c $one wc -w $file" \
+  in_turn "LC_ALL=C.UTF-8 taskset -c $one wc -w $file" \
     "taskset -c $one $cli --jobs 1 $file" \
     "taskset -c $one $cli --jobs 1 --ohne-ausnahmen $file" \
     "taskset -c $one build/bin/naive-scramble <$file"
   wc1_s=${times[1]}
-  goal=$([ "$text" = german-100mb.txt ] && echo 0.9 || echo 1.0)
   echo "  one core:"
   echo "    wc -w                                  ${times[1]} s"
-  echo "    zarnovel-cli --jobs 1                  ${times[2]} s   $(mb_per_s "$file" "${times[2]}") MB/s   ratio to wc -w $(ratio "${times[2]}" "$wc1_s") (goal $goal: $(verdict "$(ratio "${times[2]}" "$wc1_s")" $goal))"
-  echo "    zarnovel-cli --jobs 1 --ohne-ausnahmen ${times[3]} s   $(mb_per_s "$file" "${times[3]}") MB/s   ratio to wc -w $(ratio "${times[3]}" "$wc1_s") (goal 1.0: $(verdict "$(ratio "${times[3]}" "$wc1_s")" 1.0))"
+  echo "    zarnovel-cli --jobs 1                  ${times[2]} s   $(mb_per_s "$file" "${times[2]}") MB/s   ratio to wc -w $(ratio "${times[2]}" "$wc1_s") (goal 0.8: $(verdict "$(ratio "${times[2]}" "$wc1_s")" 0.8))"
+  echo "    zarnovel-cli --jobs 1 --ohne-ausnahmen ${times[3]} s   $(mb_per_s "$file" "${times[3]}") MB/s   ratio to wc -w $(ratio "${times[3]}" "$wc1_s") (goal 0.9: $(verdict "$(ratio "${times[3]}" "$wc1_s")" 0.9))"
   echo "    naive scrambler                        ${times[4]} s   ratio to wc -w $(ratio "${times[4]}" "$wc1_s")"
   # Workers on the first cores, against wc -w on one core.
   runs=()
@@ -103,8 +102,8 @@ for text in german-100mb.txt dialog-100mb.txt; do
     counts+=("$jobs")
     runs+=("taskset -c $cores $cli --jobs $jobs $file")
   done
-  in_turn "taskset -c $one wc -w $file" "${runs[@]}"
-  echo "  workers, each on a core of its own (ratio to wc -w on one core; goal on all 0.2):"
+  in_turn "LC_ALL=C.UTF-8 taskset -c $one wc -w $file" "${runs[@]}"
+  echo "  workers, each on a core of its own (ratio to wc -w on one core; goal on all 0.12):"
   for ((i = 0; i < ${#counts[@]}; i++)); do
     s=${times[i + 2]}
     printf '    %2d: %s s   %s MB/s   ratio %s\n' "${counts[i]}" "$s" "$(mb_per_s "$file" "$s")" \

@@ -17,8 +17,9 @@ using Share = ConversionOptions::Share;
 // The modes, in the order of Mode's values.
 constexpr SettingChoice kModeChoices[] = {
     {"mit-ausnahmen", "mit Ausnahmen",
-     "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
-     "getrennt vertauscht (Voreinstellung)"},
+     "Zahlen bleiben stehen, auch römische wie XVIII;\n"
+     "Vor- und Nachsilben werden getrennt vertauscht\n"
+     "(Voreinstellung)"},
     {"ohne-ausnahmen", "ohne Ausnahmen",
      "auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
      "ab vier inneren Buchstaben volle Zufallsfolge;\n"

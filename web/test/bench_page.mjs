@@ -81,7 +81,10 @@ async function measure(text) {
 for (const [name, args] of texts) {
   const text = execFileSync(makeText, args, { maxBuffer: 1 << 30 }).toString("utf8");
   const results = [];
-  for (let round = 0; round < rounds; ++round) results.push(await measure(text));
+  for (let round = 0; round < rounds; ++round) {
+    results.push(await measure(text));
+    console.error(`# ${name}, round ${round + 1}: ${JSON.stringify(results.at(-1))}`);
+  }
   const figure = (key) => {
     const values = results.map((r) => r[key]);
     return `${median(values).toFixed(0)} ms (${range(values)})`;

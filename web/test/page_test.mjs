@@ -1,6 +1,7 @@
 // The page in Debian's headless Chromium, opened from disk: its output
 // against the filter's, files in, the worksheet as a PDF, the storm of
-// combining marks, and pictures at desktop and tablet width.
+// combining marks, texts of 5 and 20 million characters, failures inside
+// the page, and pictures at desktop and tablet width.
 //
 // Usage: node page_test.mjs PAGE.html ZARNOVEL-CLI OUTPUT-DIR
 
@@ -77,7 +78,7 @@ function filter(text, seed, mode, settings = kDefaultSettings) {
   const args = ["--seed=" + seed, "--statistik", mode === "ohne" ? "--ohne-ausnahmen" : "--mit-ausnahmen",
                 "--anteil=" + settings.share, "--mindestlaenge=" + settings.minLength];
   if (settings.keep !== "") args.push("--behalten=" + settings.keep);
-  const result = spawnSync(cliPath, args, { input: Buffer.from(text, "utf8") });
+  const result = spawnSync(cliPath, args, { input: Buffer.from(text, "utf8"), maxBuffer: 1 << 30 });
   assert.equal(result.status, 0, result.stderr.toString("utf8"));
   return { output: result.stdout.toString("utf8"), status: result.stderr.toString("utf8").trim() };
 }
@@ -380,5 +381,126 @@ test("converting 1 MB (a timing figure, not a check)", async () => {
     return performance.now() - started;
   });
   console.log(`# 1 MB: ${took.toFixed(0)} ms in the page`);
+  await page.close();
+});
+
+// The sheet as the browser's print fills it, and the output view's text as
+// Ctrl+A and Ctrl+C copy it, each compared in the page with `output` and
+// `original`.
+async function sheetAndCopy(page, output, original) {
+  const sheet = await page.evaluate((output, original) => {
+    const lines = (id) => [...document.getElementById(id).children]
+      .map((p) => p.textContent === "\u00a0" ? "" : p.textContent).join("\n");
+    window.dispatchEvent(new Event("beforeprint"));
+    const sheet = { text: lines("worksheetText") === output, solution: lines("worksheetSolution") === original };
+    window.dispatchEvent(new Event("afterprint"));
+    sheet.emptiedAfter = document.getElementById("worksheetText").childElementCount === 0;
+    document.addEventListener("copy", (e) => { window.copiedWhole = e.clipboardData.getData("text/plain") === output; },
+                              { once: true });
+    return sheet;
+  }, output, original);
+  await page.focus("#outputArea");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  return { ...sheet, copied: await page.evaluate(() => window.copiedWhole) };
+}
+
+// 5 Mi characters are 139,935 short lines: each once an argument of one
+// call that filled the sheet, which threw.
+test("5 and 20 million characters convert as the filter does, and sheet and copy hold the whole output", async () => {
+  const page = await openPage("11");
+  for (const megabytes of [5, 20]) {
+    const text = typographic.repeat(Math.ceil(megabytes * 2 ** 20 / typographic.length));
+    await paste(page, text);
+    await page.click("#konvertButton");
+    const expected = filter(text, "11", "mit");
+    assert.deepEqual(await page.$eval("#message", (p) => p.textContent), "", `${megabytes} MB`);
+    assert.deepEqual(await sheetAndCopy(page, expected.output, text),
+                     { text: true, solution: true, emptiedAfter: true, copied: true }, `${megabytes} MB`);
+    assert.ok(await page.$eval("#outputArea", (view, output) => view.value === output, expected.output));
+  }
+  await page.close();
+});
+
+test("a selection across pieces of a long output copies exactly its text", async () => {
+  const page = await openPage("12");
+  let text = "";
+  while (text.length < 40000) text += typographic;
+  await paste(page, text);
+  const output = await konvert(page, "mit");
+  const copied = await page.evaluate(() => {
+    const pieces = document.getElementById("outputArea").shadowRoot.children;
+    const starts = [0];
+    for (const piece of pieces) starts.push(starts.at(-1) + piece.textContent.length);
+    document.getSelection().setBaseAndExtent(pieces[0].firstChild, 5, pieces[2].firstChild, 7);
+    let copied = null;
+    const take = (e) => { copied = e.clipboardData.getData("text/plain"); };
+    document.addEventListener("copy", take);
+    document.execCommand("copy");
+    return { pieces: pieces.length, copied, from: 5, to: starts[2] + 7 };
+  });
+  assert.ok(copied.pieces >= 3, `${copied.pieces} pieces`);
+  assert.equal(copied.copied, output.slice(copied.from, copied.to));
+  await page.close();
+});
+
+// Each row makes one step fail inside the page; the page says so in German
+// and neither output nor sheet holds another text than the one shown.
+test("a failure while converting, showing or printing is said on the page, and nothing mismatched is printed", async () => {
+  const cases = [
+    { what: "converting", breakIt: () => { Module.convert = () => { throw new RangeError("Invalid array length"); }; },
+      message: "Konvert ging nicht, die Ausgabe bleibt, wie sie war (der Browser meldet: „Invalid array length“).",
+      outputStays: true },
+    { what: "the engine aborted", breakIt: () => { Module.convert = () => { throw new WebAssembly.RuntimeError("Aborted(OOM)"); }; },
+      message: "Konvert ging nicht, die Ausgabe bleibt, wie sie war (der Browser meldet: „Aborted(OOM)“). Bitte die Seite neu laden.",
+      outputStays: true },
+    { what: "showing", breakIt: () => {
+        const create = Document.prototype.createElement;
+        Document.prototype.createElement = function (name) {
+          if (name === "div") throw new RangeError("out of memory");
+          return create.call(this, name);
+        };
+      },
+      message: "Die Ausgabe ließ sich nicht anzeigen (der Browser meldet: „out of memory“).", outputStays: false },
+  ];
+  const first = "Die Sonne scheint über dem Wasser.\n";
+  for (const c of cases) {
+    const page = await openPage("13");
+    await paste(page, first);
+    const before = await konvert(page, "mit");
+    await paste(page, "Ganz andere Wörter stehen hier.\n");
+    await page.evaluate(c.breakIt);
+    await page.click("#konvertButton");
+    assert.equal(await page.$eval("#message", (p) => p.textContent), c.message, c.what);
+    assert.equal(await page.$eval("#outputArea", (view) => view.value), c.outputStays ? before : "", c.what);
+    const pages = await printedPages(page, "fehler-" + c.what.replace(/ /g, "-"));
+    assert.deepEqual(sheetWords(pages[0]), c.outputStays ? sheetWords(before) : ["Erst", "Konvert", "drücken,", "dann", "drucken."],
+                     c.what);
+    if (c.outputStays) assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(first)], c.what);
+    await page.close();
+  }
+  // The sheet cannot be built: the button does not print, and the browser's
+  // own print gives the notice instead of another text.
+  const page = await openPage("13");
+  await paste(page, first);
+  await konvert(page, "mit");
+  const printed = await page.evaluate(() => {
+    let calls = 0;
+    window.print = () => { ++calls; };
+    const create = Document.prototype.createElement;
+    Document.prototype.createElement = function (name) {
+      if (name === "p") throw new RangeError("Maximum call stack size exceeded");
+      return create.call(this, name);
+    };
+    document.getElementById("printButton").click();
+    return calls;
+  });
+  assert.equal(printed, 0);
+  assert.equal(await page.$eval("#message", (p) => p.textContent),
+               "Das Arbeitsblatt ließ sich nicht erstellen (der Browser meldet: „Maximum call stack size exceeded“).");
+  const pages = await printedPages(page, "fehler-blatt");
+  assert.deepEqual(sheetWords(pages.join(" ")), ["Erst", "Konvert", "drücken,", "dann", "drucken."]);
   await page.close();
 });

@@ -2,6 +2,7 @@
 # Runs the page's tests in Debian's headless Chromium. The test driver
 # (puppeteer-core, pinned by package-lock.json) is installed from npm into
 # the build tree, once for each version of the lock file.
+# The benchmark bench_page.mjs is put beside the tests, to run by hand.
 # Usage: run.sh PAGE.html ZARNOVEL-CLI OUTPUT-DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +13,6 @@ if ! cmp -s "$here/package-lock.json" "$driver/package-lock.json" || [ ! -d "$dr
   cp "$here/package.json" "$here/package-lock.json" "$driver/"
   (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error >&2)
 fi
-cp "$here/page_test.mjs" "$here/typographic_lines.txt" "$driver/"
+cp "$here/page_test.mjs" "$here/bench_page.mjs" "$here/typographic_lines.txt" "$driver/"
 cd "$driver"
 exec node --test-reporter=tap page_test.mjs "$page" "$cli" "$(realpath "$out")"

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +21,7 @@ class QStatusBar;
 
 namespace zarnovel {
 
+class BackgroundTask;
 class CommandBar;
 class SettingsPanel;
 class TextArea;
@@ -43,7 +45,8 @@ class MainWindow : public QWidget {
   ~MainWindow() override;  // keeps the text size, the window's place and the settings
 
   // Replaces the input by the text of `path`, as one edit that Ctrl+Z
-  // undoes; on failure says why and leaves the input as it was.
+  // undoes, once it is read (on a thread of its own where that takes long,
+  // "openTask"); on failure says why and leaves the input as it was.
   void OpenFile(const QString& path);
 
  protected:
@@ -117,9 +120,23 @@ class MainWindow : public QWidget {
   struct OutputSource {
     QString input;  // the input's text as converted
     QString file;   // the file it was opened from, or empty
-    LineEnding ending;
+    LineEnding ending = LineEnding::kLf;
   };
   std::optional<OutputSource> output_source_;
+
+  // Converts the text of `source` with the controls' settings on the
+  // conversion task ("conversionTask"); the output shows it once it is done.
+  void ConvertIntoOutput(const OutputSource& source);
+  // After a setting changed: the output, where it comes from Konvert, is
+  // converted again from its text, or the conversion under way starts anew.
+  void FollowSettings();
+  // False, after saying so, while the output is still being converted.
+  bool OutputIsReady(const QString& title);
+
+  BackgroundTask* conversion_;
+  BackgroundTask* opening_;
+  OutputSource converting_;  // the text of the conversion under way
+  QTimer follow_settings_;   // while the words to keep are typed
   WorksheetFlow worksheet_flow_;
   bool first_show_ = true;
   bool icon_set_ = false;  // the window's icon waits for the first paint

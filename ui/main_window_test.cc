@@ -49,6 +49,7 @@
 #include <utility>
 
 #include "text/file_message.h"
+#include "ui/background_task.h"
 #include "ui/commands.h"
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
@@ -383,6 +384,7 @@ class MainWindowTest : public QObject {
     }
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
+    WaitForTask("openTask");
   }
   // The text of the window's message, which it then closes; empty if none.
   QString TakeMessage() {
@@ -399,6 +401,15 @@ class MainWindowTest : public QObject {
     QApplication::sendEvent(&target, &enter);
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
+    WaitForTask("openTask");
+  }
+  zarnovel::BackgroundTask& Task(const char* name) {
+    return Control<zarnovel::BackgroundTask>(name);
+  }
+  // Waits until the window's task `name` ("conversionTask", "openTask") has
+  // shown its result, where it ran longer than Konvert or the drop.
+  void WaitForTask(const char* name) {
+    QVERIFY(QTest::qWaitFor([&] { return !Task(name).Running(); }, 30000));
   }
   // Checks the title that the worksheet's dialog proposes and accepts it
   // with Return, as a user does.

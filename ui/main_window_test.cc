@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -427,6 +428,22 @@ class MainWindowTest : public QObject {
     return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
   }
 
+  // A text that takes the engine some hundred milliseconds on any machine,
+  // so that its conversion runs on the window's task; written once as a
+  // file.
+  static QString LongText() {
+    return QStringLiteral("Ein Haus am Waldrand, dahinter viele Bäume und Wiesen.\n")
+        .repeated(400000);
+  }
+  QString LongTextFile() {
+    const QString path = settingsFolder.filePath(QStringLiteral("lang.txt"));
+    if (!QFileInfo::exists(path)) {
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(LongText().toUtf8()) < 0) return {};
+    }
+    return path;
+  }
+
   std::unique_ptr<MainWindow> form;
 
  private slots:
@@ -631,6 +648,113 @@ class MainWindowTest : public QObject {
     QCOMPARE(words, static_cast<int>(input.count(u' ')) + 1);
     QVERIFY2(unchanged >= leastUnchanged && unchanged <= mostUnchanged,
              qPrintable(StatusLine().text()));
+  }
+
+  // A long conversion runs off the window's thread: presses of Konvert,
+  // by a click or the key, are ignored while it runs (one run, not one per
+  // press), and Escape cancels it, leaving the output as it was.
+  void aLongKonvertIgnoresPressesAndCanBeCancelled_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("runs to its end") << false;
+    QTest::newRow("cancelled with Escape") << true;
+  }
+  void aLongKonvertIgnoresPressesAndCanBeCancelled() {
+    QFETCH(bool, cancel);
+    InputArea().setPlainText(QStringLiteral("Haus"));
+    Konvert();
+    const QString before = WholeText(OutputArea());
+    const QString status = StatusLine().text();
+    InputArea().setPlainText(LongText());
+    QSignalSpy started(&Task("conversionTask"), &zarnovel::BackgroundTask::started);
+    QSignalSpy finished(&Task("conversionTask"), &zarnovel::BackgroundTask::finished);
+    Konvert();
+    QVERIFY(Task("conversionTask").Running());
+    Konvert();
+    QTest::keyClick(&InputArea(), Qt::Key_Return, Qt::ControlModifier);
+    Konvert();
+    QCOMPARE(started.size(), 1);
+    if (cancel) {
+      PressThroughX(QStringLiteral("Escape"));
+      QVERIFY(!Task("conversionTask").Running());
+      QTest::qWait(1000);  // longer than the run would take: its result never comes
+      QCOMPARE(WholeText(OutputArea()), before);
+      QCOMPARE(StatusLine().text(), status);
+      QCOMPARE(finished.size(), 0);
+    } else {
+      WaitForTask("conversionTask");
+      QTest::qWait(200);  // no press was kept for later
+      QCOMPARE(started.size(), 1);
+      QCOMPARE(finished.size(), 1);
+      QCOMPARE(OutputArea().document()->blockCount(), 400001);
+      QVERIFY(StatusLine().text().startsWith(QStringLiteral("3600000 Wörter")));
+    }
+  }
+
+  // Beenden while a conversion runs ends the program at once, before the
+  // conversion would have shown its result. The text comes from a file, so
+  // that nothing typed would be lost.
+  void beendenDuringAConversionEndsAtOnce() {
+    const QString file = LongTextFile();
+    form->OpenFile(file);
+    WaitForTask("openTask");
+    QCOMPARE(InputArea().document()->blockCount(), 400001);
+    const QString before = WholeText(OutputArea());
+    Konvert();
+    QVERIFY(Task("conversionTask").Running());
+    QTimer give;
+    give.setSingleShot(true);
+    connect(&give, &QTimer::timeout, this,
+            [this] { zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+q")); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    give.start(0);
+    deadline.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(WholeText(OutputArea()), before);
+  }
+
+  // Opening a long file runs off the window's thread too, and Escape
+  // cancels it: the input and the file's panel stay as they were.
+  void openingALongFileCanBeCancelled() {
+    const QString file = LongTextFile();
+    const QString before = WholeText(InputArea());
+    form->OpenFile(file);
+    QVERIFY(Task("openTask").Running());
+    PressThroughX(QStringLiteral("Escape"));
+    QVERIFY(!Task("openTask").Running());
+    QTest::qWait(1000);
+    QCOMPARE(WholeText(InputArea()), before);
+    QCOMPARE(Control<QLabel>("fileStatus").text(), QString());
+  }
+
+  // After Konvert the output follows the settings: each change converts the
+  // text it was made from again, at once for a choice, once typing pauses
+  // for the words to keep; the input typed since is not it. Without a
+  // Konvert there is nothing to follow.
+  void theOutputFollowsTheSettingsAfterKonvert() {
+    const QString houses = QStringLiteral("Haus ").repeated(200).trimmed();
+    ChooseSettings(QStringLiteral("25 %"), QStringLiteral("4"), QString());
+    InputArea().setPlainText(houses);
+    Konvert();
+    QVERIFY2(StatusCounts().second >= 120, qPrintable(StatusLine().text()));
+    InputArea().setPlainText(QStringLiteral("Schule"));
+    Control<QComboBox>("shareChoice").setCurrentIndex(0);  // 100 %
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 0));
+    QCOMPARE(Letters(WholeText(OutputArea())), Letters(houses));
+    Control<QComboBox>("minLengthChoice").setCurrentIndex(1);  // 5: "Haus" stays
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 200));
+    Control<QComboBox>("minLengthChoice").setCurrentIndex(0);
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 0));
+    QTest::keyClicks(&Control<QLineEdit>("keptWordsEdit"), QStringLiteral("Haus"));
+    QCOMPARE(StatusCounts(), std::pair(200, 0));  // not at every key
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 200));
+    QCOMPARE(WholeText(OutputArea()), houses + u'\n');
+    ClickSection(QStringLiteral("Löschen unten"));
+    Control<QLineEdit>("keptWordsEdit").clear();
+    QTest::mouseClick(&Control<QRadioButton>("withoutExceptions"), Qt::LeftButton);
+    QTest::qWait(700);
+    QCOMPARE(WholeText(OutputArea()), QString());
   }
 
   // The settings come back at the next start, and Konvert uses them there;

@@ -180,10 +180,21 @@ void MainWindow::CreateControls() {
   settings_panel_ = new SettingsPanel(this);  // with the two modes
   follow_settings_.setSingleShot(true);
   connect(&follow_settings_, &QTimer::timeout, this, &MainWindow::FollowSettings);
-  connect(settings_panel_, &SettingsPanel::changed, this, [this] { follow_settings_.start(0); });
-  connect(settings_panel_, &SettingsPanel::typed, this,
-          [this] { follow_settings_.start(kTypingPauseMs); });
+  connect(settings_panel_, &SettingsPanel::changed, this, [this] {
+    ++settings_changes_;
+    follow_settings_.start(0);
+  });
+  connect(settings_panel_, &SettingsPanel::typed, this, [this] {
+    ++settings_changes_;
+    follow_settings_.start(kTypingPauseMs);
+  });
   conversion_ = new BackgroundTask(*this, QStringLiteral("conversionTask"));
+  connect(conversion_, &BackgroundTask::cancelled, this, [this] {
+    if (OutputIsBehind()) {
+      status_line_->setText(
+          QStringLiteral("Ausgabe passt nicht zu den Einstellungen – Konvert drücken"));
+    }
+  });
   opening_ = new BackgroundTask(*this, QStringLiteral("openTask"));
 
   // The line that reports the last Konvert.
@@ -496,13 +507,14 @@ void MainWindow::ConvertIntoOutput(const OutputSource& source) {
   converting_ = source;
   conversion_->Start(
       QStringLiteral("Konvert …"),
-      [this, source, options = CurrentOptions()](
+      [this, source, options = CurrentOptions(), changes = settings_changes_](
           std::stop_token stop, const std::function<void(int)>& progress) -> std::function<void()> {
         std::optional<WindowConversion> result =
             ConvertParagraphs(source.input, options, std::nullopt, stop, progress);
         if (!result) return {};
-        return [this, source, result = std::move(*result)] {
+        return [this, source, changes, result = std::move(*result)] {
           output_source_ = source;
+          output_changes_ = changes;
           // The old output goes at once rather than as part of the edit,
           // which would track every block it removes.
           output_area_->document()->clear();
@@ -528,16 +540,45 @@ void MainWindow::FollowSettings() {
   }
 }
 
-bool MainWindow::OutputIsReady(const QString& title) {
+bool MainWindow::OutputIsBehind() const {
+  return output_source_ && output_changes_ != settings_changes_ && !follow_settings_.isActive() &&
+         !conversion_->Running();
+}
+
+void MainWindow::WithOutputReady(const QString& title, const std::function<void()>& command) {
   if (follow_settings_.isActive()) {
     follow_settings_.stop();
     FollowSettings();
   }
-  if (!conversion_->Running()) return true;
-  ShowMessage(*this, title,
-              QStringLiteral("Die Ausgabe wird noch umgewandelt. Bitte warten, bis sie fertig "
-                             "ist, oder die Umwandlung abbrechen."));
-  return false;
+  if (conversion_->Running()) {
+    ShowMessage(*this, title,
+                QStringLiteral("Die Ausgabe wird noch umgewandelt. Bitte warten, bis sie fertig "
+                               "ist, oder die Umwandlung abbrechen."));
+    return;
+  }
+  if (!OutputIsBehind()) {
+    command();
+    return;
+  }
+  auto* question = new QMessageBox(
+      QMessageBox::Question, title,
+      QStringLiteral("Die Ausgabe passt nicht zu den Einstellungen: ihre Umwandlung mit ihnen "
+                     "wurde abgebrochen. Jetzt neu umwandeln, oder die Ausgabe so nehmen, wie "
+                     "sie ist?"),
+      QMessageBox::Cancel, this);
+  question->setObjectName(QStringLiteral("outputBehindQuestion"));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  QAbstractButton* anew =
+      question->addButton(QStringLiteral("Neu umwandeln"), QMessageBox::AcceptRole);
+  QAbstractButton* as_it_is =
+      question->addButton(QStringLiteral("So nehmen"), QMessageBox::DestructiveRole);
+  question->setDefaultButton(qobject_cast<QPushButton*>(anew));
+  connect(question, &QMessageBox::buttonClicked, this,
+          [this, anew, as_it_is, command](QAbstractButton* button) {
+            if (button == anew) FollowSettings();
+            if (button == as_it_is) command();
+          });
+  question->open();
 }
 
 void MainWindow::Quit() { QCoreApplication::quit(); }
@@ -627,20 +668,23 @@ void MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::ChooseFileToSave() {
-  if (!OutputIsReady(QStringLiteral("Ausgabe speichern"))) return;
-  SaveOutput(*this, WholeText(*output_area_), OutputFile(), OutputEnding());
+  WithOutputReady(QStringLiteral("Ausgabe speichern"), [this] {
+    SaveOutput(*this, WholeText(*output_area_), OutputFile(), OutputEnding());
+  });
 }
 
 void MainWindow::ChooseWorksheetToPrint() {
-  if (!OutputIsReady(QStringLiteral("Arbeitsblatt drucken"))) return;
-  worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText(),
-                        CurrentOptions());
+  WithOutputReady(QStringLiteral("Arbeitsblatt drucken"), [this] {
+    worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                          CurrentOptions());
+  });
 }
 
 void MainWindow::ChooseWorksheetPdf() {
-  if (!OutputIsReady(QStringLiteral("Arbeitsblatt als PDF"))) return;
-  worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText(),
-                          CurrentOptions());
+  WithOutputReady(QStringLiteral("Arbeitsblatt als PDF"), [this] {
+    worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                            CurrentOptions());
+  });
 }
 
 ConversionOptions MainWindow::CurrentOptions() const {

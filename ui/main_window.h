@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "ui/text_file.h"
@@ -130,13 +131,20 @@ class MainWindow : public QWidget {
   // After a setting changed: the output, where it comes from Konvert, is
   // converted again from its text, or the conversion under way starts anew.
   void FollowSettings();
-  // False, after saying so, while the output is still being converted.
-  bool OutputIsReady(const QString& title);
+  // Gives `command` the output: at once where it matches the controls;
+  // after saying so, nothing while it is still being converted; where its
+  // conversion with the controls' settings was cancelled, after asking
+  // whether to convert it anew (then nothing) or to take it as it is.
+  void WithOutputReady(const QString& title, const std::function<void()>& command);
+  // The output comes from Konvert with settings the controls no longer show.
+  bool OutputIsBehind() const;
 
   BackgroundTask* conversion_;
   BackgroundTask* opening_;
-  OutputSource converting_;  // the text of the conversion under way
-  QTimer follow_settings_;   // while the words to keep are typed
+  OutputSource converting_;        // the text of the conversion under way
+  QTimer follow_settings_;         // while the words to keep are typed
+  unsigned settings_changes_ = 0;  // changes of a setting so far
+  unsigned output_changes_ = 0;    // as many when the output's conversion started
   WorksheetFlow worksheet_flow_;
   bool first_show_ = true;
   bool icon_set_ = false;  // the window's icon waits for the first paint

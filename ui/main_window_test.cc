@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
@@ -726,6 +727,36 @@ class MainWindowTest : public QObject {
     QTest::qWait(1000);
     QCOMPARE(WholeText(InputArea()), before);
     QCOMPARE(Control<QLabel>("fileStatus").text(), QString());
+  }
+
+  // Where the conversion with a changed setting is cancelled, the output,
+  // which stays, is marked as not matching the controls, and a worksheet
+  // asks first: converting anew gives the output of the controls.
+  void anOutputBehindTheSettingsIsMarkedAndPrintingAsks() {
+    InputArea().setPlainText(LongText());
+    Konvert();
+    WaitForTask("conversionTask");
+    const QString before = WholeText(OutputArea());
+    Control<QComboBox>("shareChoice").setCurrentIndex(3);  // 25 %
+    QTRY_VERIFY(Task("conversionTask").Running());
+    PressThroughX(QStringLiteral("Escape"));
+    QVERIFY(WholeText(OutputArea()) == before);
+    QCOMPARE(StatusLine().text(),
+             QStringLiteral("Ausgabe passt nicht zu den Einstellungen – Konvert drücken"));
+    // The question takes the keyboard before the keys are released.
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
+    auto* question = WaitForDialog<QMessageBox>("outputBehindQuestion");
+    QVERIFY(question);
+    const QList<QAbstractButton*> buttons = question->buttons();
+    const auto anew =
+        std::ranges::find(buttons, QStringLiteral("Neu umwandeln"), &QAbstractButton::text);
+    QVERIFY(anew != buttons.end());
+    QTest::mouseClick(*anew, Qt::LeftButton);
+    QVERIFY(Task("conversionTask").Running());
+    WaitForTask("conversionTask");
+    const auto [words, unchanged] = StatusCounts();
+    QCOMPARE(words, 3600000);
+    QVERIFY2(unchanged > 2800000 && unchanged < 3200000, qPrintable(StatusLine().text()));
   }
 
   // After Konvert the output follows the settings: each change converts the

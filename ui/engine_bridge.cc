@@ -36,7 +36,7 @@ std::optional<WindowConversion> ConvertParagraphs(const QString& text,
                                                   std::optional<std::uint64_t> seed,
                                                   std::stop_token stop,
                                                   const std::function<void(int)>& progress) {
-  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
                                   static_cast<std::size_t>(text.size()));
   ConversionRun run(options, seed);
   WindowConversion conversion;

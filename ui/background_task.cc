@@ -1,10 +1,12 @@
 #include "ui/background_task.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -22,6 +24,7 @@ constexpr std::chrono::milliseconds kWaitedFor{50};
 // The progress window appears once the task has taken this long.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressPollMs = 100;
+constexpr int kExposeWaitMs = 200;
 
 }  // namespace
 
@@ -84,6 +87,8 @@ void BackgroundTask::Cancel() {
 }
 
 void BackgroundTask::ShowProgress() {
+  progress_delay_.stop();
+  if (progress_window_) return;
   progress_window_ = new QProgressDialog(label_, QStringLiteral("Abbrechen"), 0, 100, &window_);
   progress_window_->setObjectName(objectName() + QStringLiteral("Progress"));
   // Neither modal nor taking the keyboard: the window stays usable while the
@@ -95,8 +100,28 @@ void BackgroundTask::ShowProgress() {
   progress_window_->setMinimumDuration(0);
   connect(progress_window_, &QProgressDialog::canceled, this, &BackgroundTask::Cancel);
   progress_window_->setValue(progress_.load(std::memory_order_relaxed));
+  if (showing_) ShowingResult();
   progress_window_->show();
   progress_poll_.start();
+}
+
+void BackgroundTask::ShowingResult() {
+  progress_poll_.stop();
+  progress_window_->setValue(100);
+  progress_window_->setCancelButton(nullptr);
+}
+
+// The window's thread is about to be busy: the progress window is drawn
+// before, for a moment at most, until the window system has shown it.
+void BackgroundTask::ShowProgressAtOnce() {
+  if (!progress_window_) ShowProgress();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(progress_window_->windowHandle() && progress_window_->windowHandle()->isExposed()) &&
+         waited.elapsed() < kExposeWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposeWaitMs / 10);
+  }
+  progress_window_->repaint();
 }
 
 void BackgroundTask::EndProgress() {
@@ -111,6 +136,7 @@ void BackgroundTask::EndProgress() {
 
 void BackgroundTask::Finish(unsigned run, bool flush) {
   if (run != run_ || !running_) return;
+  progress_delay_.stop();  // the progress window comes now or never
   std::function<void()> show;
   bool out_of_memory = false;
   try {
@@ -120,8 +146,7 @@ void BackgroundTask::Finish(unsigned run, bool flush) {
   }
   showing_ = true;
   if (progress_window_) {
-    progress_window_->setValue(100);
-    progress_window_->setCancelButton(nullptr);  // the result is being shown
+    ShowingResult();
     progress_window_->repaint();
   }
   if (show) show();

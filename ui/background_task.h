@@ -52,6 +52,11 @@ class BackgroundTask : public QObject {
   // result is being shown, or when nothing runs.
   void Cancel();
 
+  // For the window's part of the work, where its result takes long to show
+  // (a text of millions of characters): puts the progress window on the
+  // screen now, without its button, unless it is there already.
+  void ShowProgressAtOnce();
+
  signals:
   void started();
   void finished();  // once the result was shown
@@ -59,6 +64,8 @@ class BackgroundTask : public QObject {
 
  private:
   void ShowProgress();
+  // The progress window while the result is shown: full, no button.
+  void ShowingResult();
   void EndProgress();
   // The result of run `run`, on the window's thread: shown unless a later
   // run or Cancel came since; with `flush`, the events that came meanwhile

@@ -513,6 +513,7 @@ void MainWindow::ConvertIntoOutput(const OutputSource& source) {
             ConvertParagraphs(source.input, options, std::nullopt, stop, progress);
         if (!result) return {};
         return [this, source, changes, result = std::move(*result)] {
+          if (result.text.size() >= kLongTextToShow) conversion_->ShowProgressAtOnce();
           output_source_ = source;
           output_changes_ = changes;
           // The old output goes at once rather than as part of the edit,

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -413,6 +414,11 @@ class MainWindowTest : public QObject {
   void WaitForTask(const char* name) {
     QVERIFY(QTest::qWaitFor([&] { return !Task(name).Running(); }, 30000));
   }
+  // No progress window stays once the tasks have ended.
+  bool NoProgressWindow() {
+    const QList<QProgressDialog*> windows = form->findChildren<QProgressDialog*>();
+    return std::ranges::none_of(windows, &QWidget::isVisible);
+  }
   // Checks the title that the worksheet's dialog proposes and accepts it
   // with Return, as a user does.
   void AcceptWorksheetDialog(const QString& proposed_title) {
@@ -687,6 +693,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(started.size(), 1);
       QCOMPARE(finished.size(), 1);
       QCOMPARE(OutputArea().document()->blockCount(), 400001);
+      QVERIFY(NoProgressWindow());
       QVERIFY(StatusLine().text().startsWith(QStringLiteral("3600000 Wörter")));
     }
   }
@@ -699,6 +706,7 @@ class MainWindowTest : public QObject {
     form->OpenFile(file);
     WaitForTask("openTask");
     QCOMPARE(InputArea().document()->blockCount(), 400001);
+    QVERIFY(NoProgressWindow());
     const QString before = WholeText(OutputArea());
     Konvert();
     QVERIFY(Task("conversionTask").Running());

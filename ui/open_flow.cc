@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/background_task.h"
+#include "ui/text_area.h"
 #include "ui/window_message.h"
 
 namespace zarnovel {
@@ -26,12 +27,13 @@ void OpenTextFile(QWidget& window, BackgroundTask& task, const QString& path,
                   std::function<void(const OpenedText&)> show) {
   task.Start(
       QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()),
-      [&window, path, show = std::move(show)](
+      [&window, &task, path, show = std::move(show)](
           std::stop_token stop, const std::function<void(int)>& progress) -> std::function<void()> {
         OpenedText opened = ReadTextFile(path, progress);
         if (stop.stop_requested()) return {};
-        return [&window, show, opened = std::move(opened)] {
+        return [&window, &task, show, opened = std::move(opened)] {
           if (opened.message.isEmpty()) {
+            if (opened.text.size() >= kLongTextToShow) task.ShowProgressAtOnce();
             show(opened);
           } else {
             ShowMessage(window, QStringLiteral("Text öffnen"), opened.message);

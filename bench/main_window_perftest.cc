@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "bench/german_text.h"
+#include "ui/background_task.h"
 #include "ui/font_preload.h"
 #include "ui/main_window.h"
 #include "ui/window_layout.h"
@@ -108,13 +109,17 @@ int Konvert() {
   return 0;
 }
 
-// Runs `action`, then lets the window finish what it queued and paint the
-// visible rows; returns the milliseconds until it is idle again.
+// Runs `action`, then lets the window finish what it queued, its tasks
+// included, and paint the visible rows; returns the milliseconds until it is
+// idle again.
 template <typename Action>
 double MillisecondsUntilIdle(QWidget& window, Action action) {
   QElapsedTimer timer;
   timer.start();
   action();
+  for (const auto* task : window.findChildren<zarnovel::BackgroundTask*>()) {
+    while (task->Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   QApplication::processEvents();
   window.repaint();
   QApplication::processEvents();

@@ -27,7 +27,11 @@
 #include <QTranslator>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <stop_token>
+#include <utility>
 
+#include "ui/background_task.h"
 #include "ui/command_bar.h"
 #include "ui/commands.h"
 #include "ui/engine_bridge.h"
@@ -38,9 +42,14 @@
 #include "ui/settings_panel.h"
 #include "ui/text_area.h"
 #include "ui/window_layout.h"
+#include "ui/window_message.h"
 
 namespace zarnovel {
 namespace {
+
+// A setting's change is followed once typing into the words to keep has
+// paused this long, not at every key.
+constexpr int kTypingPauseMs = 500;
 
 // The focused button, mode or setting is framed in yellow on the navy around
 // it, where the style's own focus mark is too faint to see: a pixel off the
@@ -190,6 +199,24 @@ void MainWindow::CreateControls() {
   konvert_button_->installEventFilter(this);
 
   settings_panel_ = new SettingsPanel(this);  // with the two modes
+  follow_settings_.setSingleShot(true);
+  connect(&follow_settings_, &QTimer::timeout, this, &MainWindow::FollowSettings);
+  connect(settings_panel_, &SettingsPanel::changed, this, [this] {
+    ++settings_changes_;
+    follow_settings_.start(0);
+  });
+  connect(settings_panel_, &SettingsPanel::typed, this, [this] {
+    ++settings_changes_;
+    follow_settings_.start(kTypingPauseMs);
+  });
+  conversion_ = new BackgroundTask(*this, QStringLiteral("conversionTask"));
+  connect(conversion_, &BackgroundTask::cancelled, this, [this] {
+    if (OutputIsBehind()) {
+      status_line_->setText(
+          QStringLiteral("Ausgabe passt nicht zu den Einstellungen – Konvert drücken"));
+    }
+  });
+  opening_ = new BackgroundTask(*this, QStringLiteral("openTask"));
 
   // The line that reports the last Konvert.
   status_line_ = MakeLabel(this, "statusLine", QString(), SansFont(11), kWhite);
@@ -491,18 +518,90 @@ void MainWindow::SetOutputCue() {
   SetColor(*output_frame_, QPalette::Window, kLime);
 }
 
+// A press while a conversion runs is ignored, not queued.
 void MainWindow::Konvert() {
-  status_line_->clear();
-  status_line_->repaint();
-  const WindowConversion result = ConvertDocument(*input_area_->document(), CurrentOptions());
-  output_source_ = OutputSource{WholeText(*input_area_), opened_file_, opened_ending_};
-  // The old output goes at once rather than as part of the edit, which
-  // would track every block it removes.
-  output_area_->document()->clear();
-  output_area_->ReplaceText(result.text);
-  if (result.word_count == 0) return;
-  status_line_->setText(result.status);
-  SetOutputCue();
+  if (conversion_->Running()) return;
+  follow_settings_.stop();
+  ConvertIntoOutput(OutputSource{WholeText(*input_area_), opened_file_, opened_ending_});
+}
+
+void MainWindow::ConvertIntoOutput(const OutputSource& source) {
+  converting_ = source;
+  conversion_->Start(
+      QStringLiteral("Konvert …"),
+      [this, source, options = CurrentOptions(), changes = settings_changes_](
+          std::stop_token stop, const std::function<void(int)>& progress) -> std::function<void()> {
+        std::optional<WindowConversion> result =
+            ConvertParagraphs(source.input, options, std::nullopt, stop, progress);
+        if (!result) return {};
+        return [this, source, changes, result = std::move(*result)] {
+          if (result.text.size() >= kLongTextToShow) conversion_->ShowProgressAtOnce();
+          output_source_ = source;
+          output_changes_ = changes;
+          // The old output goes at once rather than as part of the edit,
+          // which would track every block it removes.
+          output_area_->document()->clear();
+          output_area_->ReplaceText(result.text);
+          status_line_->setText(result.status);
+          if (result.word_count > 0) SetOutputCue();
+        };
+      });
+}
+
+// A cancelled conversion leaves the output as it was; a setting changed
+// while it ran starts it anew with that setting.
+void MainWindow::FollowSettings() {
+  if (conversion_->Running()) {
+    conversion_->Cancel();
+    if (conversion_->Running()) {  // being shown: follow once it is
+      follow_settings_.start(kTypingPauseMs / 10);
+      return;
+    }
+    ConvertIntoOutput(converting_);
+  } else if (output_source_) {
+    ConvertIntoOutput(*output_source_);
+  }
+}
+
+bool MainWindow::OutputIsBehind() const {
+  return output_source_ && output_changes_ != settings_changes_ && !follow_settings_.isActive() &&
+         !conversion_->Running();
+}
+
+void MainWindow::WithOutputReady(const QString& title, const std::function<void()>& command) {
+  if (follow_settings_.isActive()) {
+    follow_settings_.stop();
+    FollowSettings();
+  }
+  if (conversion_->Running()) {
+    ShowMessage(*this, title,
+                QStringLiteral("Die Ausgabe wird noch umgewandelt. Bitte warten, bis sie fertig "
+                               "ist, oder die Umwandlung abbrechen."));
+    return;
+  }
+  if (!OutputIsBehind()) {
+    command();
+    return;
+  }
+  auto* question = new QMessageBox(
+      QMessageBox::Question, title,
+      QStringLiteral("Die Ausgabe passt nicht zu den Einstellungen: ihre Umwandlung mit ihnen "
+                     "wurde abgebrochen. Jetzt neu umwandeln, oder die Ausgabe so nehmen, wie "
+                     "sie ist?"),
+      QMessageBox::Cancel, this);
+  question->setObjectName(QStringLiteral("outputBehindQuestion"));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  QAbstractButton* anew =
+      question->addButton(QStringLiteral("Neu umwandeln"), QMessageBox::AcceptRole);
+  QAbstractButton* as_it_is =
+      question->addButton(QStringLiteral("So nehmen"), QMessageBox::DestructiveRole);
+  question->setDefaultButton(qobject_cast<QPushButton*>(anew));
+  connect(question, &QMessageBox::buttonClicked, this,
+          [this, anew, as_it_is, command](QAbstractButton* button) {
+            if (button == anew) FollowSettings();
+            if (button == as_it_is) command();
+          });
+  question->open();
 }
 
 // Through close(), so that the key, the bar, the menu and the window's close
@@ -604,33 +703,38 @@ void MainWindow::ChooseFileToOpen() {
   AskFileToOpen(*this, folder, [this](const QString& path) { OpenFile(path); });
 }
 
+// A file dropped or chosen while another is read is not opened.
 void MainWindow::OpenFile(const QString& path) {
-  bool shown = false;
-  OpenTextFile(*this, path, [&](const OpenedText& opened) {
+  if (opening_->Running()) return;
+  OpenTextFile(*this, *opening_, path, [this, path](const OpenedText& opened) {
     input_area_->ReplaceText(opened.text);
     input_area_->document()->setModified(false);
     opened_file_ = path;
     opened_ending_ = opened.ending;
     file_status_->setText(EncodingNotice(opened));
-    shown = true;
+    input_area_->setFocus(Qt::OtherFocusReason);
+    SetInputCue();
   });
-  if (!shown) return;
-  input_area_->setFocus(Qt::OtherFocusReason);
-  SetInputCue();
 }
 
 void MainWindow::ChooseFileToSave() {
-  SaveOutput(*this, WholeText(*output_area_), OutputFile(), OutputEnding());
+  WithOutputReady(QStringLiteral("Ausgabe speichern"), [this] {
+    SaveOutput(*this, WholeText(*output_area_), OutputFile(), OutputEnding());
+  });
 }
 
 void MainWindow::ChooseWorksheetToPrint() {
-  worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText(),
-                        CurrentOptions());
+  WithOutputReady(QStringLiteral("Arbeitsblatt drucken"), [this] {
+    worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                          CurrentOptions());
+  });
 }
 
 void MainWindow::ChooseWorksheetPdf() {
-  worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText(),
-                          CurrentOptions());
+  WithOutputReady(QStringLiteral("Arbeitsblatt als PDF"), [this] {
+    worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                            CurrentOptions());
+  });
 }
 
 ConversionOptions MainWindow::CurrentOptions() const {

@@ -2,7 +2,9 @@
 #define ZARNOVEL_UI_MAIN_WINDOW_H_
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "ui/text_file.h"
@@ -18,6 +20,7 @@ class QStatusBar;
 
 namespace zarnovel {
 
+class BackgroundTask;
 class CommandBar;
 class SettingsPanel;
 class TextArea;
@@ -42,7 +45,8 @@ class MainWindow : public QWidget {
   ~MainWindow() override;  // keeps the text size, the window's place and the settings
 
   // Replaces the input by the text of `path`, as one edit that Ctrl+Z
-  // undoes; on failure says why and leaves the input as it was.
+  // undoes, once it is read (on a thread of its own where that takes long,
+  // "openTask"); on failure says why and leaves the input as it was.
   void OpenFile(const QString& path);
 
  protected:
@@ -119,9 +123,30 @@ class MainWindow : public QWidget {
   struct OutputSource {
     QString input;  // the input's text as converted
     QString file;   // the file it was opened from, or empty
-    LineEnding ending;
+    LineEnding ending = LineEnding::kLf;
   };
   std::optional<OutputSource> output_source_;
+
+  // Converts the text of `source` with the controls' settings on the
+  // conversion task ("conversionTask"); the output shows it once it is done.
+  void ConvertIntoOutput(const OutputSource& source);
+  // After a setting changed: the output, where it comes from Konvert, is
+  // converted again from its text, or the conversion under way starts anew.
+  void FollowSettings();
+  // Gives `command` the output: at once where it matches the controls;
+  // after saying so, nothing while it is still being converted; where its
+  // conversion with the controls' settings was cancelled, after asking
+  // whether to convert it anew (then nothing) or to take it as it is.
+  void WithOutputReady(const QString& title, const std::function<void()>& command);
+  // The output comes from Konvert with settings the controls no longer show.
+  bool OutputIsBehind() const;
+
+  BackgroundTask* conversion_;
+  BackgroundTask* opening_;
+  OutputSource converting_;        // the text of the conversion under way
+  QTimer follow_settings_;         // while the words to keep are typed
+  unsigned settings_changes_ = 0;  // changes of a setting so far
+  unsigned output_changes_ = 0;    // as many when the output's conversion started
   WorksheetFlow worksheet_flow_;
   bool first_show_ = true;
   bool icon_set_ = false;  // the window's icon waits for the first paint

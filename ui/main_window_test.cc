@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -32,6 +34,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -49,6 +52,8 @@
 #include <utility>
 
 #include "text/file_message.h"
+#include "ui/background_task.h"
+#include "ui/commands.h"
 #include "ui/piece_layout.h"
 #include "ui/x11_probe.h"
 
@@ -382,6 +387,7 @@ class MainWindowTest : public QObject {
     }
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000));
+    WaitForTask("openTask");
   }
   // The text of the window's message, which it then closes; empty if none.
   QString TakeMessage() {
@@ -398,6 +404,20 @@ class MainWindowTest : public QObject {
     QApplication::sendEvent(&target, &enter);
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
+    WaitForTask("openTask");
+  }
+  zarnovel::BackgroundTask& Task(const char* name) {
+    return Control<zarnovel::BackgroundTask>(name);
+  }
+  // Waits until the window's task `name` ("conversionTask", "openTask") has
+  // shown its result, where it ran longer than Konvert or the drop.
+  void WaitForTask(const char* name) {
+    QVERIFY(QTest::qWaitFor([&] { return !Task(name).Running(); }, 30000));
+  }
+  // No progress window stays once the tasks have ended.
+  bool NoProgressWindow() {
+    const QList<QProgressDialog*> windows = form->findChildren<QProgressDialog*>();
+    return std::ranges::none_of(windows, &QWidget::isVisible);
   }
   // Checks the title that the worksheet's dialog proposes and accepts it
   // with Return, as a user does.
@@ -413,6 +433,22 @@ class MainWindowTest : public QObject {
   int TextSize(const QPlainTextEdit& area) { return area.font().pixelSize(); }
   QString QuotedName(const QString& path) {
     return QString::fromStdString(zarnovel::QuotedName(path.toStdString()));
+  }
+
+  // A text that takes the engine some hundred milliseconds on any machine,
+  // so that its conversion runs on the window's task; written once as a
+  // file.
+  static QString LongText() {
+    return QStringLiteral("Ein Haus am Waldrand, dahinter viele Bäume und Wiesen.\n")
+        .repeated(400000);
+  }
+  QString LongTextFile() {
+    const QString path = settingsFolder.filePath(QStringLiteral("lang.txt"));
+    if (!QFileInfo::exists(path)) {
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(LongText().toUtf8()) < 0) return {};
+    }
+    return path;
   }
 
   std::unique_ptr<MainWindow> window_;
@@ -619,6 +655,145 @@ class MainWindowTest : public QObject {
     QCOMPARE(words, static_cast<int>(input.count(u' ')) + 1);
     QVERIFY2(unchanged >= leastUnchanged && unchanged <= mostUnchanged,
              qPrintable(StatusLine().text()));
+  }
+
+  // A long conversion runs off the window's thread: presses of Konvert,
+  // by a click or the key, are ignored while it runs (one run, not one per
+  // press), and Escape cancels it, leaving the output as it was.
+  void aLongKonvertIgnoresPressesAndCanBeCancelled_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("runs to its end") << false;
+    QTest::newRow("cancelled with Escape") << true;
+  }
+  void aLongKonvertIgnoresPressesAndCanBeCancelled() {
+    QFETCH(bool, cancel);
+    InputArea().setPlainText(QStringLiteral("Haus"));
+    Konvert();
+    const QString before = WholeText(OutputArea());
+    const QString status = StatusLine().text();
+    InputArea().setPlainText(LongText());
+    QSignalSpy started(&Task("conversionTask"), &zarnovel::BackgroundTask::started);
+    QSignalSpy finished(&Task("conversionTask"), &zarnovel::BackgroundTask::finished);
+    Konvert();
+    QVERIFY(Task("conversionTask").Running());
+    Konvert();
+    QTest::keyClick(&InputArea(), Qt::Key_Return, Qt::ControlModifier);
+    Konvert();
+    QCOMPARE(started.size(), 1);
+    if (cancel) {
+      PressThroughX(QStringLiteral("Escape"));
+      QVERIFY(!Task("conversionTask").Running());
+      QTest::qWait(1000);  // longer than the run would take: its result never comes
+      QCOMPARE(WholeText(OutputArea()), before);
+      QCOMPARE(StatusLine().text(), status);
+      QCOMPARE(finished.size(), 0);
+    } else {
+      WaitForTask("conversionTask");
+      QTest::qWait(200);  // no press was kept for later
+      QCOMPARE(started.size(), 1);
+      QCOMPARE(finished.size(), 1);
+      QCOMPARE(OutputArea().document()->blockCount(), 400001);
+      QVERIFY(NoProgressWindow());
+      QVERIFY(StatusLine().text().startsWith(QStringLiteral("3600000 Wörter")));
+    }
+  }
+
+  // Beenden while a conversion runs ends the program at once, before the
+  // conversion would have shown its result. The text comes from a file, so
+  // that nothing typed would be lost.
+  void beendenDuringAConversionEndsAtOnce() {
+    const QString file = LongTextFile();
+    form->OpenFile(file);
+    WaitForTask("openTask");
+    QCOMPARE(InputArea().document()->blockCount(), 400001);
+    QVERIFY(NoProgressWindow());
+    const QString before = WholeText(OutputArea());
+    Konvert();
+    QVERIFY(Task("conversionTask").Running());
+    QTimer give;
+    give.setSingleShot(true);
+    connect(&give, &QTimer::timeout, this,
+            [this] { zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+q")); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    give.start(0);
+    deadline.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(WholeText(OutputArea()), before);
+  }
+
+  // Opening a long file runs off the window's thread too, and Escape
+  // cancels it: the input and the file's panel stay as they were.
+  void openingALongFileCanBeCancelled() {
+    const QString file = LongTextFile();
+    const QString before = WholeText(InputArea());
+    form->OpenFile(file);
+    QVERIFY(Task("openTask").Running());
+    PressThroughX(QStringLiteral("Escape"));
+    QVERIFY(!Task("openTask").Running());
+    QTest::qWait(1000);
+    QCOMPARE(WholeText(InputArea()), before);
+    QCOMPARE(Control<QLabel>("fileStatus").text(), QString());
+  }
+
+  // Where the conversion with a changed setting is cancelled, the output,
+  // which stays, is marked as not matching the controls, and a worksheet
+  // asks first: converting anew gives the output of the controls.
+  void anOutputBehindTheSettingsIsMarkedAndPrintingAsks() {
+    InputArea().setPlainText(LongText());
+    Konvert();
+    WaitForTask("conversionTask");
+    const QString before = WholeText(OutputArea());
+    Control<QComboBox>("shareChoice").setCurrentIndex(3);  // 25 %
+    QTRY_VERIFY(Task("conversionTask").Running());
+    PressThroughX(QStringLiteral("Escape"));
+    QVERIFY(WholeText(OutputArea()) == before);
+    QCOMPARE(StatusLine().text(),
+             QStringLiteral("Ausgabe passt nicht zu den Einstellungen – Konvert drücken"));
+    // The question takes the keyboard before the keys are released.
+    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
+    auto* question = WaitForDialog<QMessageBox>("outputBehindQuestion");
+    QVERIFY(question);
+    const QList<QAbstractButton*> buttons = question->buttons();
+    const auto anew =
+        std::ranges::find(buttons, QStringLiteral("Neu umwandeln"), &QAbstractButton::text);
+    QVERIFY(anew != buttons.end());
+    QTest::mouseClick(*anew, Qt::LeftButton);
+    QVERIFY(Task("conversionTask").Running());
+    WaitForTask("conversionTask");
+    const auto [words, unchanged] = StatusCounts();
+    QCOMPARE(words, 3600000);
+    QVERIFY2(unchanged > 2800000 && unchanged < 3200000, qPrintable(StatusLine().text()));
+  }
+
+  // After Konvert the output follows the settings: each change converts the
+  // text it was made from again, at once for a choice, once typing pauses
+  // for the words to keep; the input typed since is not it. Without a
+  // Konvert there is nothing to follow.
+  void theOutputFollowsTheSettingsAfterKonvert() {
+    const QString houses = QStringLiteral("Haus ").repeated(200).trimmed();
+    ChooseSettings(QStringLiteral("25 %"), QStringLiteral("4"), QString());
+    InputArea().setPlainText(houses);
+    Konvert();
+    QVERIFY2(StatusCounts().second >= 120, qPrintable(StatusLine().text()));
+    InputArea().setPlainText(QStringLiteral("Schule"));
+    Control<QComboBox>("shareChoice").setCurrentIndex(0);  // 100 %
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 0));
+    QCOMPARE(Letters(WholeText(OutputArea())), Letters(houses));
+    Control<QComboBox>("minLengthChoice").setCurrentIndex(1);  // 5: "Haus" stays
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 200));
+    Control<QComboBox>("minLengthChoice").setCurrentIndex(0);
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 0));
+    QTest::keyClicks(&Control<QLineEdit>("keptWordsEdit"), QStringLiteral("Haus"));
+    QCOMPARE(StatusCounts(), std::pair(200, 0));  // not at every key
+    QTRY_COMPARE(StatusCounts(), std::pair(200, 200));
+    QCOMPARE(WholeText(OutputArea()), houses + u'\n');
+    ClickSection(QStringLiteral("Löschen unten"));
+    Control<QLineEdit>("keptWordsEdit").clear();
+    QTest::mouseClick(&Control<QRadioButton>("withoutExceptions"), Qt::LeftButton);
+    QTest::qWait(700);
+    QCOMPARE(WholeText(OutputArea()), QString());
   }
 
   // The settings come back at the next start, and Konvert uses them there;

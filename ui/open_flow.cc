@@ -1,37 +1,15 @@
 #include "ui/open_flow.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QScopeGuard>
-#include <QWindow>
+#include <stop_token>
+#include <utility>
 
+#include "ui/background_task.h"
+#include "ui/text_area.h"
 #include "ui/window_message.h"
 
 namespace zarnovel {
-namespace {
-
-// Shows, after half a second, how far opening a file has come; a text of
-// this many characters takes about that long to show.
-constexpr int kProgressDelayMs = 500;
-constexpr qsizetype kLongTextShownWithProgress = 6 * 1024 * 1024;
-
-// Shows `dialog` while the caller keeps the event loop waiting, for a
-// moment at most: until the window system has put it on the screen.
-void ShowAtOnce(QWidget& dialog) {
-  if (dialog.isVisible()) return;
-  dialog.show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!(dialog.windowHandle() && dialog.windowHandle()->isExposed()) && waited.elapsed() < 200) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  dialog.repaint();
-}
-
-}  // namespace
 
 void AskFileToOpen(QWidget& window, const QString& folder,
                    const std::function<void(const QString&)>& chosen) {
@@ -45,33 +23,23 @@ void AskFileToOpen(QWidget& window, const QString& folder,
   dialog->open();
 }
 
-void OpenTextFile(QWidget& window, const QString& path,
-                  const std::function<void(const OpenedText&)>& show) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore_cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-  QProgressDialog progress(QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()), QString(),
-                           0, 100, &window);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(kProgressDelayMs);
-  QElapsedTimer clock;
-  clock.start();
-  const OpenedText opened = ReadTextFile(path, [&](int done) {
-    if (clock.elapsed() >= kProgressDelayMs) ShowAtOnce(progress);
-    progress.setValue(done);
-  });
-  if (!opened.message.isEmpty()) {
-    progress.reset();
-    ShowMessage(window, QStringLiteral("Text öffnen"), opened.message);
-    return;
-  }
-  // Showing a long text takes most of the time and tells no progress: the
-  // window is up before it starts.
-  if (clock.elapsed() >= kProgressDelayMs || opened.text.size() >= kLongTextShownWithProgress) {
-    ShowAtOnce(progress);
-    progress.setValue(90);
-  }
-  show(opened);
-  progress.setValue(100);
+void OpenTextFile(QWidget& window, BackgroundTask& task, const QString& path,
+                  std::function<void(const OpenedText&)> show) {
+  task.Start(
+      QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()),
+      [&window, &task, path, show = std::move(show)](
+          std::stop_token stop, const std::function<void(int)>& progress) -> std::function<void()> {
+        OpenedText opened = ReadTextFile(path, progress);
+        if (stop.stop_requested()) return {};
+        return [&window, &task, show, opened = std::move(opened)] {
+          if (opened.message.isEmpty()) {
+            if (opened.text.size() >= kLongTextToShow) task.ShowProgressAtOnce();
+            show(opened);
+          } else {
+            ShowMessage(window, QStringLiteral("Text öffnen"), opened.message);
+          }
+        };
+      });
 }
 
 }  // namespace zarnovel

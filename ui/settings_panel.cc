@@ -87,18 +87,29 @@ SettingsPanel::SettingsPanel(QWidget* window) : QWidget(window) {
         const auto* button = std::ranges::find_if(
             kChoiceButtons, [&](const auto& named) { return named.first == choice.value; });
         row.buttons << MakeRadioButton(window, button->second, Text(choice.label));
+        connect(row.buttons.last(), &QRadioButton::toggled, this, [this](bool checked) {
+          if (checked) emit changed();
+        });
       }
     } else if (!setting->choices.empty()) {
       auto* box = Prepare(new QComboBox(this), place, tip);
       for (const SettingChoice& choice : setting->choices) {
         box->addItem(Text(choice.label), Text(choice.value));
       }
+      connect(box, &QComboBox::currentIndexChanged, this, &SettingsPanel::changed);
       row.control = box;
     } else {
       auto* edit = Prepare(new QLineEdit(this), place, tip);
       if (place.placeholder != nullptr) {
         edit->setPlaceholderText(QString::fromUtf8(place.placeholder));
       }
+      connect(edit, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        emit typed();
+      });
+      connect(edit, &QLineEdit::editingFinished, this, [this] {
+        if (std::exchange(typed_, false)) emit changed();
+      });
       row.control = edit;
     }
     if (row.control != nullptr) row.label = MakeLabel(this, Text(setting->label), tip);

@@ -43,6 +43,13 @@ class SettingsPanel : public QWidget {
   // The controls in the order Tab visits them: the modes, then the rest.
   QList<QWidget*> TabOrder() const;
 
+ signals:
+  // A mode or a choice was made, or typing into the words' field ended
+  // (Return, or the focus left it) after it was edited.
+  void changed();
+  // A key edited the words' field.
+  void typed();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -61,7 +68,8 @@ class SettingsPanel : public QWidget {
   // REQUIRES: the window shows `setting`.
   const Row& RowOf(std::string_view setting) const;
 
-  QList<Row> rows_;  // in the order of the description
+  QList<Row> rows_;     // in the order of the description
+  bool typed_ = false;  // the words' field was edited since changed() last
 };
 
 }  // namespace zarnovel

@@ -26,6 +26,9 @@ namespace zarnovel {
 class PieceLayout;
 class PieceTyping;
 
+// A text of this many characters takes about a quarter of a second to show.
+inline constexpr qsizetype kLongTextToShow = 6 * 1024 * 1024;
+
 // The text size of both areas, in pixels.
 inline constexpr int kDefaultTextSize = 15;
 inline constexpr int kSmallestTextSize = 10;

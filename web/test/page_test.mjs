@@ -185,6 +185,24 @@ test("the settings' labels, tooltips and choices come from the engine", async ()
   await page.close();
 });
 
+// After Konvert the output follows every change of a setting, as if Konvert
+// were pressed again; with no output there is nothing to follow.
+test("changing a setting after Konvert converts again with it", async () => {
+  const page = await openPage("4");
+  await paste(page, typographic);
+  await konvert(page, "mit");
+  const settings = { share: "25", minLength: "6", keep: "Mu\u0308nchen" };
+  await setSettings(page, settings);
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), filter(typographic, "4", "mit", settings).output);
+  await page.click("#withoutExceptions");
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), filter(typographic, "4", "ohne", settings).output);
+  await page.click("#clearOutputButton");
+  await page.select("#share", "100");
+  assert.equal(await page.$eval("#outputArea", (area) => area.value), "");
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
 // The mode starts as "mit Ausnahmen" at every visit, as in the window.
 test("the settings survive a reload and apply after it, the mode does not", async () => {
   const page = await openPage("4");

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: worksheet_perftest SCRAMBLED ORIGINAL OUT.pdf\n");
     return 2;
   }
-  const zarnovel::WorksheetText text{ReadText(argv[1]), ReadText(argv[2])};
+  const zarnovel::WorksheetText text{ReadText(argv[1]), ReadText(argv[2]), {}};
   const QString out = QString::fromLocal8Bit(argv[3]);
   const zarnovel::WorksheetSettings settings =
       zarnovel::WorksheetDialog(QString::fromLocal8Bit(argv[2])).settings();

@@ -3,7 +3,8 @@
 # window under Xvfb, with a settings folder of its own: the window after
 # opening examples/photosynthese.txt and one Konvert, its context menu, the
 # worksheet's dialog, and the first page and the solution page of the PDF it
-# writes.
+# writes; then, through zarnovel --arbeitsblatt, the first page of each
+# exercise and a solution with its words in bold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -95,10 +96,41 @@ capture() {
     -bordercolor white -border 10 +append docs/anleitung-blatt.png
 }
 
+# The first page of a sheet of examples/photosynthese.txt made with the
+# options after $1, as docs/anleitung-$1.png.
+sheet_picture() {
+  local name=$1 page=1
+  shift
+  if [ "$1" = --page ]; then
+    page=$2
+    shift 2
+  fi
+  local work
+  work=$(mktemp -d)
+  build/bin/zarnovel --arbeitsblatt="$work/blatt.pdf" --seed=4 --titel='Pflanzen und Licht' \
+    --behalten=Maria,Karl-Heinz,Leipzig,Kohlendioxid "$@" examples/photosynthese.txt
+  pdftoppm -png -f "$page" -l "$page" -scale-to-x 500 -scale-to-y -1 -singlefile \
+    "$work/blatt.pdf" "$work/page"
+  convert "$work/page.png" -bordercolor '#808080' -border 1 -bordercolor white -border 10 \
+    "docs/anleitung-$name.png"
+  rm -rf "$work"
+}
+
+sheets() {
+  sheet_picture lesetext --uebung=lesetext --schrift=andika --schriftgroesse=16
+  sheet_picture abschreiben --uebung=abschreiben --schrift=sans --schriftgroesse=16 \
+    --zeilenabstand=1
+  sheet_picture lesetempo --uebung=lesetempo --schrift=opendyslexic --schriftgroesse=12 \
+    --zeilenabstand=1,5 --weite-abstaende --loesung=ohne
+  sheet_picture stufen --page 5 --stufen=4 --loesung=fett
+}
+
 if [ "${1:-}" = --capture ]; then
   capture
   exit
 fi
 scripts/setup.sh default xdotool imagemagick >&2
 scripts/in-xvfb.sh scripts/guide-pictures.sh --capture
-echo "docs/anleitung-fenster.png, -menue.png, -dialog.png and -blatt.png written" >&2
+sheets
+echo "docs/anleitung-fenster.png, -menue.png, -dialog.png, -blatt.png, -lesetext.png," \
+  "-abschreiben.png, -lesetempo.png and -stufen.png written" >&2

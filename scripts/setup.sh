@@ -22,10 +22,11 @@ case $preset in
   package) packages+=(dpkg-dev file "${web_packages[@]}") ;;
   # The tests and the benchmarks, built by every other preset; the window's
   # tests send their keys through Xlib, the worksheet's read its PDFs with
-  # poppler's tools; the page's tests run in Chromium (driven through npm's
-  # puppeteer-core) and read its PDF with poppler too.
+  # poppler's tools, in each of the fonts it offers; the page's tests run in
+  # Chromium (driven through npm's puppeteer-core) and read its PDF with
+  # poppler too.
   *) packages+=(
-       libgtest-dev libbenchmark-dev wngerman time libx11-dev
+       libgtest-dev libbenchmark-dev wngerman time libx11-dev fonts-sil-andika fonts-opendyslexic
        xvfb xauth xclip appstream desktop-file-utils bash-completion
        "${web_packages[@]}" chromium poppler-utils nodejs
      )

@@ -8,7 +8,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 original="$work/Das Gehirn liest anders.txt"
 cp examples/anleitung.txt "$original"
-build/bin/zarnovel-cli --seed=5 < "$original" > "$work/vertauscht.txt"
-build/bin/worksheet_perftest "$work/vertauscht.txt" "$original" "$work/blatt.pdf" >/dev/null
+build/bin/zarnovel --arbeitsblatt="$work/blatt.pdf" --seed=5 "$original"
 pdftoppm -png -f 1 -l 1 -scale-to-x 600 -scale-to-y -1 -singlefile "$work/blatt.pdf" docs/worksheet
 echo "docs/worksheet.png written" >&2

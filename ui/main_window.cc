@@ -472,9 +472,7 @@ void MainWindow::SetOutputCue() {
 void MainWindow::Konvert() {
   status_line_->clear();
   status_line_->repaint();
-  ConversionOptions options;
-  settings_panel_->FillOptions(options);
-  const WindowConversion result = ConvertDocument(*input_area_->document(), options);
+  const WindowConversion result = ConvertDocument(*input_area_->document(), CurrentOptions());
   output_source_ = OutputSource{WholeText(*input_area_), opened_file_, opened_ending_};
   // The old output goes at once rather than as part of the edit, which
   // would track every block it removes.
@@ -577,11 +575,19 @@ void MainWindow::ChooseFileToSave() {
 }
 
 void MainWindow::ChooseWorksheetToPrint() {
-  worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText());
+  worksheet_flow_.Print(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                        CurrentOptions());
 }
 
 void MainWindow::ChooseWorksheetPdf() {
-  worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText());
+  worksheet_flow_.SavePdf(OutputFile(), WholeText(*output_area_), OutputSourceText(),
+                          CurrentOptions());
+}
+
+ConversionOptions MainWindow::CurrentOptions() const {
+  ConversionOptions options;
+  settings_panel_->FillOptions(options);
+  return options;
 }
 
 QString MainWindow::OutputSourceText() const {

@@ -82,6 +82,8 @@ class MainWindow : public QWidget {
   // The text the output was converted from, or the input while the output
   // comes from no Konvert.
   QString OutputSourceText() const;
+  // The conversion's settings as the controls show them.
+  ConversionOptions CurrentOptions() const;
   const QString& OutputFile() const;
   LineEnding OutputEnding() const;
   void SetInputCue();

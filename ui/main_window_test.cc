@@ -216,7 +216,7 @@ QString PdfText(const QString& path) {
   QProcess reader;
   reader.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", path, "-"});
   if (!reader.waitForFinished() || reader.exitCode() != 0) return {};
-  static const QRegularExpression footer(QStringLiteral("^Seite \\d+ von \\d+$"),
+  static const QRegularExpression footer(QStringLiteral("^(Lösung, )?Seite \\d+ von \\d+$"),
                                          QRegularExpression::MultilineOption);
   return QString::fromUtf8(reader.readAllStandardOutput()).remove(footer);
 }
@@ -1346,8 +1346,9 @@ class MainWindowTest : public QObject {
 
   // Ctrl+Shift+P asks for the worksheet's settings, proposing the opened
   // file's name as the title, then where to save it, proposing that name as
-  // a PDF beside the file: the PDF holds the title, the output's words in
-  // their order, then "Lösung" and the input's. Sheet and solution belong
+  // a PDF beside the file: the PDF holds the name line, the title, the task,
+  // the output's words in their order, then "Lösung", the title and the
+  // input's. Sheet and solution belong
   // together: another text opened after Konvert changes neither, nor the
   // title.
   void worksheetPdfHoldsTheOutputThenTheSolution_data() {
@@ -1399,8 +1400,10 @@ class MainWindowTest : public QObject {
 
     const QString text = PdfText(proposed);
     const QString output = WholeText(OutputArea());
-    QStringList expected = Words(title + u' ' + output);
-    expected << QStringLiteral("Lösung") << Words(converted);
+    QStringList expected =
+        Words(QStringLiteral("Name: ________________ Klasse: ______ Datum: ____________ ") + title +
+              QStringLiteral(" Lies den Text. ") + output);
+    expected << QStringLiteral("Lösung") << Words(title + u' ' + converted);
     QCOMPARE(Words(text), expected);
   }
 

@@ -38,10 +38,10 @@ WorksheetFlow::WorksheetFlow(QWidget& window) : window_(window) {}
 WorksheetFlow::~WorksheetFlow() = default;
 
 void WorksheetFlow::Print(const QString& source_file, const QString& output,
-                          const QString& solution) {
+                          const QString& solution, const ConversionOptions& options) {
   const QString title = QStringLiteral("Arbeitsblatt drucken");
   if (SaysOutputIsEmpty(window_, output, title, QStringLiteral("drucken"))) return;
-  const WorksheetText text{WorksheetParagraphs(output), WorksheetParagraphs(solution)};
+  const WorksheetText text{WorksheetParagraphs(output), WorksheetParagraphs(solution), options};
   AskWorksheetSettings(
       window_, source_file, title, [this, title, text](const WorksheetSettings& settings) {
         if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -62,10 +62,10 @@ void WorksheetFlow::Print(const QString& source_file, const QString& output,
 }
 
 void WorksheetFlow::SavePdf(const QString& source_file, const QString& output,
-                            const QString& solution) {
+                            const QString& solution, const ConversionOptions& options) {
   const QString title = QStringLiteral("Arbeitsblatt als PDF");
   if (SaysOutputIsEmpty(window_, output, title, QStringLiteral("drucken"))) return;
-  const WorksheetText text{WorksheetParagraphs(output), WorksheetParagraphs(solution)};
+  const WorksheetText text{WorksheetParagraphs(output), WorksheetParagraphs(solution), options};
   AskWorksheetSettings(
       window_, source_file, title,
       [this, source_file, title, text](const WorksheetSettings& settings) {

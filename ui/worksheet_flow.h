@@ -23,15 +23,16 @@ class WorksheetFlow {
 
   // The worksheet of `output` with `solution`, the text it was converted
   // from (each "\n" between paragraphs, a final one no paragraph of its
-  // own). Each says so when `output` is empty; otherwise asks for the
-  // settings (WorksheetDialog, objectName "worksheetDialog", its title
-  // proposed from `source_file`, the file the output was converted from, or
-  // empty), then prints through Qt's print dialog ("printDialog"), or saves
-  // where the user chooses ("pdfDialog"), proposing "<name>.pdf" beside
-  // `source_file`. A failure is told in a message of the window. Neither
-  // blocks the caller.
-  void Print(const QString& source_file, const QString& output, const QString& solution);
-  void SavePdf(const QString& source_file, const QString& output, const QString& solution);
+  // own), and `options`, with which levels and variants convert it anew. Each says so when `output`
+  // is empty; otherwise asks for the settings (WorksheetDialog, objectName "worksheetDialog", its
+  // title proposed from `source_file`, the file the output was converted from, or empty), then
+  // prints through Qt's print dialog ("printDialog"), or saves where the user chooses
+  // ("pdfDialog"), proposing "<name>.pdf" beside `source_file`. A failure is told in a message of
+  // the window. Neither blocks the caller.
+  void Print(const QString& source_file, const QString& output, const QString& solution,
+             const ConversionOptions& options);
+  void SavePdf(const QString& source_file, const QString& output, const QString& solution,
+               const ConversionOptions& options);
 
  private:
   QWidget& window_;

@@ -9,11 +9,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -95,6 +101,19 @@ QString Paragraph(int number, int count) {
   return words.join(u' ');
 }
 
+WorksheetText Texts(const QString& scrambled, const QString& original) {
+  return {scrambled, original, {}};
+}
+
+// Settings that put nothing on the pages but the text and the footers.
+WorksheetSettings TextOnly() {
+  WorksheetSettings settings;
+  settings.name_line = NameLine::kLeftOut;
+  settings.task = QString();
+  settings.solution = Solution::kLeftOut;
+  return settings;
+}
+
 class WorksheetTest : public ::testing::Test {
  protected:
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -103,8 +122,9 @@ class WorksheetTest : public ::testing::Test {
 };
 
 TEST_F(WorksheetTest, PdfIsAnA4SheetOfTextWithItsSolution) {
-  const WorksheetText text{QStringLiteral("Das Gherin lseit adners.\n\nGmäeß eneir Sduite"),
-                           QStringLiteral("Das Gehirn liest anders.\n\nGemäß einer Studie")};
+  const WorksheetText text =
+      Texts(QStringLiteral("Das Gherin lseit adners.\n\nGmäeß eneir Sduite"),
+            QStringLiteral("Das Gehirn liest anders.\n\nGemäß einer Studie"));
   WorksheetSettings settings;
   settings.title = QStringLiteral("Lesen üben");
   const QString pdf = Path(QStringLiteral("blatt.pdf"));
@@ -114,10 +134,12 @@ TEST_F(WorksheetTest, PdfIsAnA4SheetOfTextWithItsSolution) {
   EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), settings.title);
   const QStringList pages = Pages(pdf);
   ASSERT_EQ(pages.size(), 2);
-  EXPECT_EQ(Words(pages[0]),
-            Words(settings.title + u' ' + text.scrambled + QStringLiteral(" Seite 1 von 2")));
-  EXPECT_EQ(Words(pages[1]),
-            Words(QStringLiteral("Lösung ") + text.original + QStringLiteral(" Seite 2 von 2")));
+  // The solution's pages are counted apart from the pupils'.
+  EXPECT_EQ(Words(pages[0]), Words(QStringLiteral("Name: ________________ Klasse: ______ Datum: "
+                                                  "____________ Lesen üben Lies den Text. ") +
+                                   text.scrambled + QStringLiteral(" Seite 1 von 1")));
+  EXPECT_EQ(Words(pages[1]), Words(QStringLiteral("Lösung Lesen üben ") + text.original +
+                                   QStringLiteral(" Lösung, Seite 1 von 1")));
 
   const QStringList fonts = Poppler(QStringLiteral("pdffonts"), {pdf}).split(u'\n').mid(2);
   ASSERT_GE(fonts.size(), 1);
@@ -130,24 +152,54 @@ TEST_F(WorksheetTest, PdfIsAnA4SheetOfTextWithItsSolution) {
   }
 }
 
-TEST_F(WorksheetTest, LongTextBreaksBetweenLinesAndKeepsShortParagraphsWhole) {
-  // Short paragraphs between long ones that are several pages each.
-  QStringList paragraphs;
-  for (int number = 0; number < 12; ++number) {
-    paragraphs << Paragraph(number, number % 3 == 2 ? 700 : 12);
+// The words of a PDF as pdftotext -bbox places them: the page, the top of
+// each word's box and its text.
+struct PlacedWord {
+  int page;
+  double top;
+  QString text;
+};
+
+QList<PlacedWord> PlacedWords(const QString& pdf) {
+  const QString boxes = Poppler(QStringLiteral("pdftotext"), {"-bbox", pdf, QStringLiteral("-")});
+  static const QRegularExpression item(
+      QStringLiteral("<page |<word [^>]*yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  QList<PlacedWord> words;
+  int page = -1;
+  for (const QRegularExpressionMatch& match : item.globalMatch(boxes)) {
+    if (match.captured(1).isEmpty()) {
+      ++page;
+    } else {
+      words.push_back({page, match.captured(1).toDouble(), match.captured(2)});
+    }
   }
-  const WorksheetText text{paragraphs.join(u'\n'), QString()};
+  return words;
+}
+
+// Paragraphs split between pages keep at least two lines on each side; one
+// too short for that moves whole to the next page, and every word is whole
+// and in its place.
+TEST_F(WorksheetTest, ParagraphsSplitWithTwoLinesOnEachSide) {
+  QStringList paragraphs;
+  for (int number = 0; number < 40; ++number) {
+    paragraphs << Paragraph(number, number % 5 == 2 ? 300 : 3 + number % 7 * 4);
+  }
+  const WorksheetText text = Texts(paragraphs.join(u'\n'), QString());
   struct Case {
     int size_pt;
     LineSpacing spacing;
+    Exercise exercise;
   };
-  for (const Case& c : {Case{10, LineSpacing::kSingle}, Case{14, LineSpacing::kOneAndAHalf},
-                        Case{28, LineSpacing::kDouble}}) {
+  for (const Case& c :
+       {Case{10, LineSpacing::kSingle, Exercise::kReadingText},
+        Case{14, LineSpacing::kOneAndAHalf, Exercise::kCopying},
+        Case{22, LineSpacing::kDouble, Exercise::kReadingText},
+        Case{kMaxWorksheetTextSizePt, LineSpacing::kTwoAndAHalf, Exercise::kReadingText}}) {
     SCOPED_TRACE(c.size_pt);
-    WorksheetSettings settings;
+    WorksheetSettings settings = TextOnly();
     settings.text_size_pt = c.size_pt;
     settings.line_spacing = c.spacing;
-    settings.solution = Solution::kLeftOut;
+    settings.exercise = c.exercise;
     const QString pdf = Path(QStringLiteral("lang.pdf"));
     ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
 
@@ -157,16 +209,70 @@ TEST_F(WorksheetTest, LongTextBreaksBetweenLinesAndKeepsShortParagraphsWhole) {
       EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages.size())))
           << pages[i].toStdString();
     }
-    // Every word whole and in its place: none is cut at a line's or a page's end.
     EXPECT_EQ(FirstDifference(BodyWords(pages), Words(text.scrambled)), "");
-    for (int number = 0; number < paragraphs.size(); number += 3) {
-      const QString first = Words(paragraphs[number]).first();
-      const QString last = Words(paragraphs[number]).last();
-      EXPECT_TRUE(std::any_of(
-          pages.begin(), pages.end(),
-          [&](const QString& page) { return page.contains(first) && page.contains(last); }))
-          << "paragraph " << number << " is split";
+
+    // The lines of each paragraph on each page.
+    static const QRegularExpression tag(QStringLiteral("(\\d+)-\\d+$"));
+    QMap<int, QMap<int, QSet<double>>> lines;  // paragraph -> page -> tops
+    for (const PlacedWord& word : PlacedWords(pdf)) {
+      const QRegularExpressionMatch match = tag.match(word.text);
+      if (match.hasMatch()) lines[match.captured(1).toInt()][word.page].insert(word.top);
     }
+    ASSERT_EQ(lines.size(), paragraphs.size());
+    for (auto paragraph = lines.begin(); paragraph != lines.end(); ++paragraph) {
+      if (paragraph->size() == 1) continue;
+      for (auto page = paragraph->begin(); page != paragraph->end(); ++page) {
+        EXPECT_GE(page->size(), 2)
+            << "paragraph " << paragraph.key() << " on page " << page.key() + 1;
+      }
+    }
+  }
+}
+
+// A short line before a paragraph, a heading, stands on the page of the
+// paragraph's first lines.
+TEST_F(WorksheetTest, AHeadingStaysWithItsText) {
+  WorksheetSettings settings = TextOnly();
+  settings.text_size_pt = 20;
+  for (int filler = 10; filler <= 60; filler += 2) {
+    SCOPED_TRACE(filler);
+    const WorksheetText text =
+        Texts(Paragraph(0, filler) + QStringLiteral("\nÜberschrift hier\n") + Paragraph(1, 30),
+              QString());
+    const QString pdf = Path(QStringLiteral("kopf.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
+    for (const QString& page : Pages(pdf)) {
+      if (page.contains(QStringLiteral("hier"))) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Häuschen1-1"))) << page.toStdString();
+      }
+    }
+  }
+}
+
+// The solution marks the words that were scrambled: bold ones in a bold
+// face, underlined ones in the text's own face.
+TEST_F(WorksheetTest, TheSolutionMarksTheScrambledWords) {
+  const WorksheetText text = Texts(QStringLiteral("Das Gherin lseit adners als man dnket."),
+                                   QStringLiteral("Das Gehirn liest anders als man denkt."));
+  for (const Solution marks : {Solution::kBold, Solution::kUnderlined}) {
+    WorksheetSettings settings = TextOnly();
+    settings.solution = marks;
+    const QString pdf = Path(QStringLiteral("loesung.pdf"));
+    ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
+    const QString xml =
+        Poppler(QStringLiteral("pdftohtml"),
+                {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                 QStringLiteral("-f"), QStringLiteral("2"), pdf});
+    static const QRegularExpression bold(QStringLiteral("<b>([^<]*)</b>"));
+    QStringList bold_words;
+    for (const QRegularExpressionMatch& match : bold.globalMatch(xml)) {
+      bold_words += Words(match.captured(1));
+    }
+    // The heading "Lösung" is bold in both.
+    EXPECT_EQ(bold_words, marks == Solution::kBold
+                              ? Words(QStringLiteral("Lösung Gehirn liest anders denkt."))
+                              : Words(QStringLiteral("Lösung")))
+        << xml.toStdString();
   }
 }
 
@@ -193,13 +299,12 @@ QList<double> FirstWordTops(const QString& pdf) {
 TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
   QStringList paragraphs;
   for (int number = 0; number < 60; ++number) paragraphs << Paragraph(number, 9 + number % 4);
-  const WorksheetText text{paragraphs.join(QStringLiteral("\n\n")) + QString(300, u'\n'),
-                           QString()};
+  const WorksheetText text =
+      Texts(paragraphs.join(QStringLiteral("\n\n")) + QString(300, u'\n'), QString());
   for (const int size_pt : {10, 14, 20, 28}) {
     SCOPED_TRACE(size_pt);
-    WorksheetSettings settings;
+    WorksheetSettings settings = TextOnly();
     settings.text_size_pt = size_pt;
-    settings.solution = Solution::kLeftOut;
     const QString pdf = Path(QStringLiteral("absaetze.pdf"));
     ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
     const QList<double> tops = FirstWordTops(pdf);
@@ -217,16 +322,15 @@ TEST_F(WorksheetTest, NoPageBeginsWithABlankLine) {
 // A paragraph of about a page's length starts below the title and goes on
 // on the next page, rather than leaving the title alone on the first.
 TEST_F(WorksheetTest, APageLongParagraphStartsBelowTheTitle) {
-  WorksheetSettings settings;
+  WorksheetSettings settings = TextOnly();
   settings.title = QStringLiteral("Titel");
-  settings.text_size_pt = kMaxWorksheetTextSizePt;
+  settings.text_size_pt = 28;
   settings.line_spacing = LineSpacing::kDouble;
-  settings.solution = Solution::kLeftOut;
   // About 20 of these words fill a page at this size: every length from
   // half a page to two pages.
   for (int words = 10; words <= 40; ++words) {
     SCOPED_TRACE(words);
-    const WorksheetText text{Paragraph(0, words), QString()};
+    const WorksheetText text = Texts(Paragraph(0, words), QString());
     const QString pdf = Path(QStringLiteral("absatz.pdf"));
     ASSERT_EQ(WriteWorksheetPdf(pdf, settings, text), std::nullopt);
     const QStringList pages = Pages(pdf);
@@ -236,11 +340,10 @@ TEST_F(WorksheetTest, APageLongParagraphStartsBelowTheTitle) {
 }
 
 TEST_F(WorksheetTest, WithoutSolutionThereIsNoSolutionPage) {
-  WorksheetSettings settings;
-  settings.solution = Solution::kLeftOut;
   const QString pdf = Path(QStringLiteral("ohne.pdf"));
-  ASSERT_EQ(WriteWorksheetPdf(pdf, settings, {QStringLiteral("Gmäeß"), QStringLiteral("Gemäß")}),
-            std::nullopt);
+  ASSERT_EQ(
+      WriteWorksheetPdf(pdf, TextOnly(), Texts(QStringLiteral("Gmäeß"), QStringLiteral("Gemäß"))),
+      std::nullopt);
   EXPECT_EQ(Words(PdfText(pdf)), Words(QStringLiteral("Gmäeß Seite 1 von 1")));
 }
 
@@ -249,7 +352,7 @@ TEST_F(WorksheetTest, PrinterKeepsItsPaper) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(Path(QStringLiteral("drucker.pdf")));
   printer.setPageSize(QPageSize(QPageSize::Letter));
-  ASSERT_EQ(PaintWorksheet(printer, {}, {QStringLiteral("Gmäeß"), QStringLiteral("Gemäß")}),
+  ASSERT_EQ(PaintWorksheet(printer, {}, Texts(QStringLiteral("Gmäeß"), QStringLiteral("Gemäß"))),
             std::nullopt);
   EXPECT_EQ(PdfInfo(printer.outputFileName(), QStringLiteral("Page size")),
             QStringLiteral("612 x 792 pts (letter)"));
@@ -257,7 +360,7 @@ TEST_F(WorksheetTest, PrinterKeepsItsPaper) {
 
 TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
   const QByteArray old_bytes = "das alte Blatt\n";
-  const WorksheetText text{Paragraph(0, 200), Paragraph(1, 200)};
+  const WorksheetText text = Texts(Paragraph(0, 200), Paragraph(1, 200));
   // A file size limit makes every write beyond it fail, as a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit saved{};
@@ -299,7 +402,7 @@ TEST_F(WorksheetTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
   }
 }
 
-TEST(WorksheetDialogTest, ProposesTheFileNameAsTitleAndReturnsTheChoices) {
+TEST(WorksheetDialogTest, ProposesTitleAndTaskAndKeepsTheChoices) {
   struct Case {
     const char* opened_file;
     const char* title;
@@ -308,20 +411,74 @@ TEST(WorksheetDialogTest, ProposesTheFileNameAsTitleAndReturnsTheChoices) {
                         Case{"/home/lehrer/Märchen.2024.txt", "Märchen.2024"},
                         Case{"/home/lehrer/Notizen", "Notizen"}}) {
     WorksheetDialog dialog(QString::fromUtf8(c.opened_file));
-    const WorksheetSettings settings = dialog.settings();
+    WorksheetSettings settings = dialog.settings();
     EXPECT_EQ(settings.title, QString::fromUtf8(c.title)) << c.opened_file;
-    EXPECT_EQ(settings.text_size_pt, 14);
-    EXPECT_EQ(settings.line_spacing, LineSpacing::kOneAndAHalf);
-    EXPECT_EQ(settings.solution, Solution::kAppended);
+    EXPECT_EQ(settings.task, QStringLiteral("Lies den Text."));
+    settings.title.clear();
+    settings.task.reset();
+    EXPECT_EQ(settings, WorksheetSettings()) << c.opened_file;
+  }
+  {
+    WorksheetDialog dialog(QString{});
+    const auto exercise = dialog.findChild<QComboBox*>(QStringLiteral("exercise"));
+    exercise->setCurrentIndex(exercise->findData(static_cast<int>(Exercise::kCopying)));
+    EXPECT_EQ(dialog.settings().task, QStringLiteral("Schreibe die Wörter richtig ab."));
+    dialog.findChild<QLineEdit*>(QStringLiteral("task"))->setText(QStringLiteral("Lies vor."));
+    exercise->setCurrentIndex(exercise->findData(static_cast<int>(Exercise::kReadingSpeed)));
+    EXPECT_EQ(dialog.settings().task, QStringLiteral("Lies vor.")) << "a task written is kept";
+    dialog.findChild<QSpinBox*>(QStringLiteral("textSize"))->setValue(40);
+    dialog.findChild<QComboBox*>(QStringLiteral("lineSpacing"))
+        ->setCurrentText(QStringLiteral("2,5"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("nameLine"))->setChecked(false);
+    dialog.findChild<QCheckBox*>(QStringLiteral("wideSpacing"))->setChecked(true);
+    const auto font = dialog.findChild<QComboBox*>(QStringLiteral("font"));
+    font->setCurrentIndex(font->findData(static_cast<int>(SheetFont::kLiteracy)));
+    dialog.findChild<QSpinBox*>(QStringLiteral("levels"))->setValue(4);
+    dialog.findChild<QSpinBox*>(QStringLiteral("variants"))->setValue(41);
+    const auto solution = dialog.findChild<QComboBox*>(QStringLiteral("solution"));
+    solution->setCurrentIndex(solution->findData(static_cast<int>(Solution::kBold)));
+    dialog.accept();
+  }
+  // Kept for the next time, all but the title and the task.
+  WorksheetSettings want;
+  want.exercise = Exercise::kReadingSpeed;
+  want.text_size_pt = kMaxWorksheetTextSizePt;
+  want.line_spacing = LineSpacing::kTwoAndAHalf;
+  want.name_line = NameLine::kLeftOut;
+  want.letter_spacing = LetterSpacing::kWide;
+  want.font = SheetFont::kLiteracy;
+  want.levels = 4;
+  want.variants = kMaxVariants;
+  want.solution = Solution::kBold;
+  WorksheetSettings kept = WorksheetDialog(QString{}).settings();
+  EXPECT_EQ(kept.task, QString::fromUtf8(ProposedTask(Exercise::kReadingSpeed).data()));
+  kept.task.reset();
+  EXPECT_EQ(kept, want);
+}
+
+// Where a font the dialog offers is missing, its list says so, and choosing
+// it names the package that brings it and keeps the dialog from being
+// accepted until another is chosen.
+TEST(WorksheetDialogTest, AMissingFontIsNamed) {
+  if (SheetFontInstalled(SheetFont::kLiteracy)) {
+    GTEST_SKIP() << "Andika is installed; run with a font configuration without it";
   }
   WorksheetDialog dialog(QString{});
-  dialog.findChild<QSpinBox*>(QStringLiteral("textSize"))->setValue(40);
-  dialog.findChild<QComboBox*>(QStringLiteral("lineSpacing"))->setCurrentText(QStringLiteral("2"));
-  dialog.findChild<QCheckBox*>(QStringLiteral("withSolution"))->setChecked(false);
-  const WorksheetSettings settings = dialog.settings();
-  EXPECT_EQ(settings.text_size_pt, kMaxWorksheetTextSizePt);
-  EXPECT_EQ(settings.line_spacing, LineSpacing::kDouble);
-  EXPECT_EQ(settings.solution, Solution::kLeftOut);
+  const auto font = dialog.findChild<QComboBox*>(QStringLiteral("font"));
+  const auto missing = dialog.findChild<QLabel*>(QStringLiteral("fontMissing"));
+  const auto ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  EXPECT_EQ(font->itemText(font->findData(static_cast<int>(SheetFont::kSans))),
+            QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(font->itemText(font->findData(static_cast<int>(SheetFont::kLiteracy))),
+            QStringLiteral("Andika (nicht installiert)"));
+  font->setCurrentIndex(font->findData(static_cast<int>(SheetFont::kLiteracy)));
+  EXPECT_TRUE(missing->isVisibleTo(&dialog));
+  EXPECT_EQ(missing->text(), QStringLiteral("Die Schrift Andika ist nicht installiert (Paket "
+                                            "fonts-sil-andika). Bitte eine der anderen wählen."));
+  EXPECT_FALSE(ok->isEnabled());
+  font->setCurrentIndex(font->findData(static_cast<int>(SheetFont::kSans)));
+  EXPECT_FALSE(missing->isVisibleTo(&dialog));
+  EXPECT_TRUE(ok->isEnabled());
 }
 
 }  // namespace
@@ -330,6 +487,9 @@ TEST(WorksheetDialogTest, ProposesTheFileNameAsTitleAndReturnsTheChoices) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // The dialog keeps its choices in a settings file of the test's own.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,417 @@
+#include "ui/sheet_command.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "cli/kept_words.h"
+#include "text/file_message.h"
+#include "ui/text_file.h"
+
+namespace zarnovel {
+
+namespace {
+
+constexpr const char* kUsage = "Aufruf: zarnovel --arbeitsblatt=BLATT.pdf [OPTION ...] TEXT.txt\n";
+
+constexpr const char* kIntroduction =
+    "Ohne Optionen öffnet zarnovel das Fenster. Mit --arbeitsblatt schreibt es das\n"
+    "Arbeitsblatt zur Textdatei TEXT.txt als PDF-Datei BLATT.pdf, wie es der Dialog\n"
+    "„Arbeitsblatt als PDF …“ tut, ohne Fenster und ohne Bildschirm: den Text\n"
+    "vertauscht, mit Kopfzeile, Titel und Aufgabe, danach die Lösung.\n"
+    "\n";
+
+constexpr const char* kClosing =
+    "\n"
+    "Rückgabewert: 0 bei Erfolg, 1 bei einer unlesbaren oder leeren Textdatei,\n"
+    "einer fehlenden Schrift oder einem Arbeitsblatt, das sich nicht speichern\n"
+    "ließ, 2 bei falschem Aufruf oder einer unbrauchbaren Datei zu --behalten-datei.\n";
+
+// Where the help texts of the options begin.
+constexpr std::size_t kHelpColumn = 25;
+
+using Problem = std::string;  // empty when there is none
+using Share = ConversionOptions::Share;
+
+// Parses a whole decimal number from `min` to `max`.
+template <typename Number>
+bool ParseNumber(std::string_view text, Number min, Number max, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end && !text.empty() && value >= min && value <= max;
+}
+
+std::string Lower(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return text;
+}
+
+// A choice given by name, and the names the help and the messages show.
+template <typename Choice>
+struct Named {
+  const char* name;
+  Choice choice;
+};
+
+constexpr std::array<Named<SheetFont>, 4> kFonts = {{{"serif", SheetFont::kSerif},
+                                                     {"sans", SheetFont::kSans},
+                                                     {"andika", SheetFont::kLiteracy},
+                                                     {"opendyslexic", SheetFont::kDyslexia}}};
+constexpr std::array<Named<LineSpacing>, 4> kLineSpacings = {{{"1", LineSpacing::kSingle},
+                                                              {"1,5", LineSpacing::kOneAndAHalf},
+                                                              {"2", LineSpacing::kDouble},
+                                                              {"2,5", LineSpacing::kTwoAndAHalf}}};
+constexpr std::array<Named<Exercise>, 3> kExercises = {{{"lesetext", Exercise::kReadingText},
+                                                        {"abschreiben", Exercise::kCopying},
+                                                        {"lesetempo", Exercise::kReadingSpeed}}};
+constexpr std::array<Named<Solution>, 3> kSolutions = {{{"unterstrichen", Solution::kUnderlined},
+                                                        {"fett", Solution::kBold},
+                                                        {"ohne", Solution::kLeftOut}}};
+
+// "a, b oder c"
+template <typename Choices>
+std::string Alternatives(const Choices& choices) {
+  std::string text;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) text += i + 1 == choices.size() ? " oder " : ", ";
+    text += choices[i].name;
+  }
+  return text;
+}
+
+// Finds `value` among `choices` (case does not matter, and a decimal point
+// counts as the comma), or says what is allowed.
+template <typename Choice, std::size_t N>
+Problem Choose(const std::string& value, const std::array<Named<Choice>, N>& choices,
+               const char* what, Choice& choice) {
+  std::string wanted = Lower(value);
+  std::ranges::replace(wanted, '.', ',');
+  for (const Named<Choice>& named : choices) {
+    if (wanted == named.name) {
+      choice = named.choice;
+      return {};
+    }
+  }
+  return std::string(what) + " „" + value + "“ (erlaubt: " + Alternatives(choices) + ")";
+}
+
+struct OptionRow {
+  const char* name;
+  const char* value;  // as the help shows it; nullptr when it takes none
+  const char* help;   // lines after the first indented as they are printed
+  Problem (*apply)(const std::string& value, SheetCommand& command);
+};
+
+constexpr OptionRow kOptionRows[] = {
+    {"arbeitsblatt", "BLATT.pdf",
+     "das Arbeitsblatt als PDF-Datei BLATT.pdf schreiben;\n"
+     "eine vorhandene Datei wird erst ersetzt, wenn das\n"
+     "neue Blatt ganz geschrieben ist",
+     [](const std::string& value, SheetCommand& c) {
+       if (value.empty()) return Problem("der Name der PDF-Datei fehlt");
+       c.pdf = value;
+       return Problem();
+     }},
+    {"titel", "TEXT",
+     "Titel des Blatts (Voreinstellung: der Name der\n"
+     "Textdatei ohne Endung; leer: kein Titel)",
+     [](const std::string& value, SheetCommand& c) {
+       c.settings.title = QString::fromStdString(value);
+       c.title_given = true;
+       return Problem();
+     }},
+    {"aufgabe", "TEXT",
+     "Aufgabe unter dem Titel (Voreinstellung je Übung,\n"
+     "z. B. „Lies den Text.“; leer: keine Aufgabe)",
+     [](const std::string& value, SheetCommand& c) {
+       c.settings.task = QString::fromStdString(value);
+       return Problem();
+     }},
+    {"kopfzeile", nullptr, "die Zeile für Name, Klasse und Datum (Voreinstellung)",
+     [](const std::string&, SheetCommand& c) {
+       c.settings.name_line = NameLine::kShown;
+       return Problem();
+     }},
+    {"ohne-kopfzeile", nullptr, "keine Zeile für Name, Klasse und Datum",
+     [](const std::string&, SheetCommand& c) {
+       c.settings.name_line = NameLine::kLeftOut;
+       return Problem();
+     }},
+    {"schrift", "SCHRIFT",
+     "serif (Voreinstellung), sans (Liberation Sans),\n"
+     "andika (eine Schrift für Leseanfänger) oder\n"
+     "opendyslexic (eine Schrift bei Legasthenie)",
+     [](const std::string& value, SheetCommand& c) {
+       return Choose(value, kFonts, "unbekannte Schrift", c.settings.font);
+     }},
+    {"schriftgroesse", "PT", "Schriftgröße in Punkt, 10 bis 36 (Voreinstellung: 14)",
+     [](const std::string& value, SheetCommand& c) {
+       if (!ParseNumber(value, kMinWorksheetTextSizePt, kMaxWorksheetTextSizePt,
+                        c.settings.text_size_pt)) {
+         return "ungültige Schriftgröße „" + value +
+                "“ (erlaubt: " + std::to_string(kMinWorksheetTextSizePt) + " bis " +
+                std::to_string(kMaxWorksheetTextSizePt) + ")";
+       }
+       return Problem();
+     }},
+    {"zeilenabstand", "N", "1, 1,5 (Voreinstellung), 2 oder 2,5",
+     [](const std::string& value, SheetCommand& c) {
+       return Choose(value, kLineSpacings, "ungültiger Zeilenabstand", c.settings.line_spacing);
+     }},
+    {"weite-abstaende", nullptr, "weitere Buchstaben- und Wortabstände",
+     [](const std::string&, SheetCommand& c) {
+       c.settings.letter_spacing = LetterSpacing::kWide;
+       return Problem();
+     }},
+    {"uebung", "UEBUNG",
+     "lesetext (Voreinstellung), abschreiben (eine\n"
+     "Schreiblinie unter jeder Zeile) oder lesetempo\n"
+     "(der Text normal und vertauscht, je mit einem\n"
+     "Kasten für die Lesezeit)",
+     [](const std::string& value, SheetCommand& c) {
+       return Choose(value, kExercises, "unbekannte Übung", c.settings.exercise);
+     }},
+    {"stufen", "N",
+     "N Stufen des Texts, 1 bis 4, jede auf neuen Seiten\n"
+     "mit eigener Lösung; sie vertauschen die N größten\n"
+     "von 25, 50, 75 und 100 % der Wörter",
+     [](const std::string& value, SheetCommand& c) {
+       if (!ParseNumber(value, 1, kMaxLevels, c.settings.levels)) {
+         return "ungültige Zahl der Stufen „" + value + "“ (erlaubt: 1 bis " +
+                std::to_string(kMaxLevels) + ")";
+       }
+       return Problem();
+     }},
+    {"varianten", "N",
+     "ein Klassensatz von N Varianten, 1 bis 40, jede mit\n"
+     "eigener Lösung; Variante n hat den Startwert\n"
+     "--seed plus n - 1, klein in der Fußzeile",
+     [](const std::string& value, SheetCommand& c) {
+       if (!ParseNumber(value, 1, kMaxVariants, c.settings.variants)) {
+         return "ungültige Zahl der Varianten „" + value + "“ (erlaubt: 1 bis " +
+                std::to_string(kMaxVariants) + ")";
+       }
+       return Problem();
+     }},
+    {"loesung", "ART",
+     "die vertauschten Wörter der Lösung unterstrichen\n"
+     "(Voreinstellung) oder fett, oder ohne Lösung",
+     [](const std::string& value, SheetCommand& c) {
+       return Choose(value, kSolutions, "ungültige Lösung", c.settings.solution);
+     }},
+    {"mit-ausnahmen", nullptr,
+     "Zahlen bleiben stehen, Vor- und Nachsilben werden\n"
+     "getrennt vertauscht (Voreinstellung)",
+     [](const std::string&, SheetCommand& c) {
+       c.options.mode = ConversionOptions::Mode::kWithExceptions;
+       return Problem();
+     }},
+    {"ohne-ausnahmen", nullptr,
+     "auch Ziffern werden vertauscht, keine Silbengrenzen;\n"
+     "ab vier inneren Buchstaben volle Zufallsfolge",
+     [](const std::string&, SheetCommand& c) {
+       c.options.mode = ConversionOptions::Mode::kWithoutExceptions;
+       return Problem();
+     }},
+    {"anteil", "PROZENT",
+     "nur so viel Prozent der Wörter vertauschen, die sich\n"
+     "vertauschen ließen: 100 (Voreinstellung), 75, 50\n"
+     "oder 25; gilt bei einer Stufe",
+     [](const std::string& value, SheetCommand& c) {
+       std::string number = value;
+       if (number.ends_with('%')) number.pop_back();
+       unsigned percent = 0;
+       const auto share = std::ranges::find_if(ConversionOptions::kShares, [&](Share share) {
+         return ParseNumber(number, 0u, 100u, percent) && percent == static_cast<unsigned>(share);
+       });
+       if (share == ConversionOptions::kShares.end()) {
+         return "ungültiger Anteil „" + value + "“ (erlaubt: 100, 75, 50 oder 25)";
+       }
+       c.options.share = *share;
+       return Problem();
+     }},
+    {"mindestlaenge", "N",
+     "Wortteile mit weniger als N Buchstaben bleiben\n"
+     "stehen (4 bis 10; Voreinstellung: 4)",
+     [](const std::string& value, SheetCommand& c) {
+       constexpr int kMin = ConversionOptions::kShortestMinLength;
+       constexpr int kMax = ConversionOptions::kLongestMinLength;
+       if (!ParseNumber(value, kMin, kMax, c.options.min_length)) {
+         return "ungültige Mindestlänge „" + value + "“ (erlaubt: " + std::to_string(kMin) +
+                " bis " + std::to_string(kMax) + ")";
+       }
+       return Problem();
+     }},
+    {"behalten", "WORT[,WORT...]",
+     "diese Wörter bleiben unverändert, wie die\n"
+     "eingebauten Namen; mehrfach möglich",
+     [](const std::string& value, SheetCommand& c) {
+       return AddKeptWords(value, c.options.kept_words).value_or("");
+     }},
+    {"behalten-datei", "DATEI",
+     "die Wörter der DATEI behalten (UTF-8, eines je\n"
+     "Zeile); mehrfach möglich",
+     [](const std::string& value, SheetCommand& c) {
+       return AddKeptWordsFromFile(value, c.options.kept_words).value_or("");
+     }},
+    {"seed", "N",
+     "fester Startwert des Zufalls, von 0 bis\n"
+     "18446744073709551615: gleicher Startwert und gleicher\n"
+     "Text, gleiches Blatt",
+     [](const std::string& value, SheetCommand& c) {
+       std::uint64_t seed = 0;
+       if (!ParseNumber<std::uint64_t>(value, 0, UINT64_MAX, seed)) {
+         return "ungültiger Startwert „" + value + "“ (erlaubt: 0 bis 18446744073709551615)";
+       }
+       c.seed = seed;
+       return Problem();
+     }},
+    {"help", nullptr, "diese Hilfe zeigen und beenden",
+     [](const std::string&, SheetCommand& c) {
+       c.action = SheetCommand::Action::kHelp;
+       return Problem();
+     }},
+};
+
+const OptionRow* FindOption(std::string_view argument) {
+  if (!argument.starts_with("--")) return nullptr;
+  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  const auto* row =
+      std::ranges::find_if(kOptionRows, [&](const OptionRow& r) { return name == r.name; });
+  return row == std::end(kOptionRows) ? nullptr : row;
+}
+
+std::string Help() {
+  std::string help = std::string(kUsage) + "       zarnovel --help\n" + kIntroduction;
+  for (const OptionRow& row : kOptionRows) {
+    std::string names = std::string("      --") + row.name +
+                        (row.value != nullptr ? std::string("=") + row.value : "");
+    help += names.size() + 2 <= kHelpColumn ? names + std::string(kHelpColumn - names.size(), ' ')
+                                            : names + "\n" + std::string(kHelpColumn, ' ');
+    for (const char* c = row.help; *c != '\0'; ++c) {
+      help += *c;
+      if (*c == '\n') help += std::string(kHelpColumn, ' ');
+    }
+    help += '\n';
+  }
+  return help + kClosing;
+}
+
+SheetCommand UsageError(std::string problem) {
+  SheetCommand command;
+  command.action = SheetCommand::Action::kUsageError;
+  command.problem = std::move(problem);
+  return command;
+}
+
+// Prints `message` as the program's, on the standard error output.
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "zarnovel: %s\n", message.c_str());
+  return status;
+}
+
+int WriteSheet(const SheetCommand& command) {
+  if (!SheetFontInstalled(command.settings.font)) {
+    return Fail("die Schrift " + SheetFontName(command.settings.font).toStdString() +
+                    " ist nicht installiert (Paket " +
+                    SheetFontPackage(command.settings.font).toStdString() +
+                    "); kein Arbeitsblatt gespeichert",
+                1);
+  }
+  const QString text_file = QString::fromLocal8Bit(command.text.c_str());
+  const OpenedText opened = ReadTextFile(text_file, [](int) {});
+  if (!opened.message.isEmpty()) return Fail(opened.message.toStdString(), 1);
+  if (opened.text.trimmed().isEmpty()) {
+    return Fail(QuotedName(command.text) + ": enthält keinen Text; kein Arbeitsblatt gespeichert",
+                1);
+  }
+  WorksheetSettings settings = command.settings;
+  if (!command.title_given) settings.title = QFileInfo(text_file).completeBaseName();
+  const Sheet sheet = BuildSheet(opened.text.toStdString(), command.options,
+                                 command.seed ? *command.seed : ConversionRun::ClockSeed(),
+                                 ContentSettings(settings));
+  if (const auto failure = WriteSheetPdf(QString::fromLocal8Bit(command.pdf.c_str()),
+                                         settings.title, Look(settings), sheet)) {
+    return Fail(failure->toStdString(), 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool IsSheetCommand(const std::vector<std::string>& arguments) {
+  return std::ranges::any_of(arguments, [](const std::string& argument) {
+    return argument == "-h" || FindOption(argument) != nullptr;
+  });
+}
+
+SheetCommand ParseSheetCommand(const std::vector<std::string>& arguments) {
+  SheetCommand command;
+  std::vector<std::string> files;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_ended || argument == "-" || !argument.starts_with('-')) {
+      files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (argument == "-h") {
+      command.action = SheetCommand::Action::kHelp;
+      return command;
+    }
+    const OptionRow* row = FindOption(argument);
+    if (row == nullptr) return UsageError("unbekannte Option „" + argument + "“");
+    const std::size_t equals = argument.find('=');
+    std::string value;
+    if (row->value == nullptr) {
+      if (equals != std::string::npos) {
+        return UsageError(std::string("Option „--") + row->name + "“ erlaubt keinen Wert");
+      }
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return UsageError("Option „" + argument + "“ braucht einen Wert");
+    }
+    if (Problem problem = row->apply(value, command); !problem.empty()) {
+      return UsageError(std::move(problem));
+    }
+    if (command.action == SheetCommand::Action::kHelp) return command;
+  }
+  if (command.pdf.empty()) return UsageError("es fehlt --arbeitsblatt=BLATT.pdf");
+  if (files.empty()) return UsageError("keine Textdatei angegeben");
+  if (files.size() > 1) return UsageError("mehr als eine Textdatei: „" + files[1] + "“");
+  command.text = files.front();
+  return command;
+}
+
+int RunSheetCommand(const SheetCommand& command) {
+  switch (command.action) {
+    case SheetCommand::Action::kHelp: {
+      const std::string help = Help();
+      std::fputs(help.c_str(), stdout);
+      if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+      return Fail("Schreibfehler: " + ErrorText(errno != 0 ? errno : EIO), 1);
+    }
+    case SheetCommand::Action::kUsageError:
+      std::fprintf(stderr, "zarnovel: %s\n%sWeitere Informationen mit „zarnovel --help“.\n",
+                   command.problem.c_str(), kUsage);
+      return 2;
+    case SheetCommand::Action::kSheet:
+      return WriteSheet(command);
+  }
+  return 2;
+}
+
+}  // namespace zarnovel

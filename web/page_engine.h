@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/conversion.h"
+#include "sheet/sheet.h"
 
 namespace zarnovel {
 
@@ -37,6 +38,21 @@ struct BadUtf8 {
   std::uint64_t offset = 0;
 };
 std::optional<BadUtf8> FindBadUtf8(std::string_view bytes);
+
+// What the page asks of a worksheet.
+struct PageSheetRequest {
+  std::string original;  // the text of the last Konvert, lines separated by LF
+  // That Konvert's output, printed as it is when the sheet has one level and
+  // one variant; otherwise, or without it, the original is converted anew.
+  std::optional<std::string> scrambled;
+  ConversionOptions conversion;       // as the page's controls have them
+  std::optional<std::uint64_t> seed;  // for tests; otherwise from the clock
+  SheetSettings settings;
+};
+
+// The worksheet's content, as the window makes it of the same request.
+// REQUIRES: the texts are valid UTF-8; the settings as SheetSettings requires.
+Sheet PageSheet(const PageSheetRequest& request);
 
 }  // namespace zarnovel
 

@@ -398,6 +398,28 @@ test("the page's worksheet has the window's sections and words for the same text
   }
 });
 
+// Chromium counts no pages of a named page, so the page breaks each section
+// where it measured it; a page's footer that says "von n" is then true.
+test("every footer counts the pages of its section, whatever the look", async () => {
+  const page = await openPage("12");
+  await paste(page, Array(4).fill(onePage).join(""));
+  await konvert(page, "mit");
+  // Looks whose sections, measured without breaking them, came out a page
+  // longer or shorter than the footers said.
+  const looks = [
+    { sheetFont: "serif", sheetSize: 28, sheetSpacing: "1", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "serif", sheetSize: 28, sheetSpacing: "2", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "opendyslexic", sheetSize: 22, sheetSpacing: "1", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "andika", sheetSize: 13, sheetSpacing: "2.5", sheetExercise: "abschreiben", sheetLevels: 2 },
+  ];
+  for (const [i, look] of looks.entries()) {
+    const sections = pdfSections((await printSheet(page, "seiten-" + i, look)).pdf);
+    assert.ok(sections.some((section) => section.pages > 2), JSON.stringify(look));
+  }
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
 test("the solution marks the words the output changed, and the dialog keeps its choices", async () => {
   const page = await openPage("11");
   await page.evaluate(() => localStorage.clear());

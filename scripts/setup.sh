@@ -12,8 +12,9 @@ packages=(
   cmake ninja-build g++ libicu-dev libpcg-cpp-dev scdoc
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libfontconfig-dev
 )
-# The web page: emscripten, whose optimiser needs acorn.
-web_packages=(emscripten node-acorn)
+# The web page: emscripten, whose optimiser needs acorn, and fonttools with
+# its WOFF2 compression, which cut the fonts that the page embeds.
+web_packages=(emscripten node-acorn fonttools python3-brotli fonts-sil-andika fonts-opendyslexic)
 case $preset in
   run) ;;
   web) packages+=("${web_packages[@]}") ;;

@@ -416,7 +416,7 @@ class MainWindowTest : public QObject {
   }
   // No progress window stays once the tasks have ended.
   bool NoProgressWindow() {
-    const QList<QProgressDialog*> windows = form->findChildren<QProgressDialog*>();
+    const QList<QProgressDialog*> windows = window_->findChildren<QProgressDialog*>();
     return std::ranges::none_of(windows, &QWidget::isVisible);
   }
   // Checks the title that the worksheet's dialog proposes and accepts it
@@ -443,7 +443,7 @@ class MainWindowTest : public QObject {
         .repeated(400000);
   }
   QString LongTextFile() {
-    const QString path = settingsFolder.filePath(QStringLiteral("lang.txt"));
+    const QString path = settings_folder_.filePath(QStringLiteral("lang.txt"));
     if (!QFileInfo::exists(path)) {
       QFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(LongText().toUtf8()) < 0) return {};
@@ -703,7 +703,7 @@ class MainWindowTest : public QObject {
   // that nothing typed would be lost.
   void beendenDuringAConversionEndsAtOnce() {
     const QString file = LongTextFile();
-    form->OpenFile(file);
+    window_->OpenFile(file);
     WaitForTask("openTask");
     QCOMPARE(InputArea().document()->blockCount(), 400001);
     QVERIFY(NoProgressWindow());
@@ -713,7 +713,7 @@ class MainWindowTest : public QObject {
     QTimer give;
     give.setSingleShot(true);
     connect(&give, &QTimer::timeout, this,
-            [this] { zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+q")); });
+            [this] { zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+q")); });
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
@@ -728,7 +728,7 @@ class MainWindowTest : public QObject {
   void openingALongFileCanBeCancelled() {
     const QString file = LongTextFile();
     const QString before = WholeText(InputArea());
-    form->OpenFile(file);
+    window_->OpenFile(file);
     QVERIFY(Task("openTask").Running());
     PressThroughX(QStringLiteral("Escape"));
     QVERIFY(!Task("openTask").Running());
@@ -752,7 +752,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(StatusLine().text(),
              QStringLiteral("Ausgabe passt nicht zu den Einstellungen – Konvert drücken"));
     // The question takes the keyboard before the keys are released.
-    QVERIFY(zarnovel::SendKeysThroughX(form->winId(), QStringLiteral("Ctrl+Shift+p")));
+    QVERIFY(zarnovel::SendKeysThroughX(window_->winId(), QStringLiteral("Ctrl+Shift+p")));
     auto* question = WaitForDialog<QMessageBox>("outputBehindQuestion");
     QVERIFY(question);
     const QList<QAbstractButton*> buttons = question->buttons();

@@ -14,6 +14,24 @@
 //               setting not given keeps its default.
 //     With a value a setting does not take the result has an `error` (a
 //     German message) instead of a text.
+//   Module.proposedTasks() -> {lesetext, abschreiben, lesetempo}
+//     the task the worksheet proposes for each exercise.
+//   Module.worksheet(request) -> {sections: [section, ...]} or {error}
+//     request: {text, scrambled, seed, settings, sheet}: text the input of
+//       the last Konvert and scrambled its output (Uint8Arrays of UTF-8;
+//       the output is printed as it is with one level and one variant);
+//       seed and settings as for convert; sheet: {title, task (Uint8Arrays
+//       of UTF-8; task undefined: the proposed one), nameLine (boolean),
+//       exercise (lesetext|abschreiben|lesetempo), levels (1..4), variants
+//       (1..40), solution (unterstrichen|fett|ohne)}.
+//     section: {kind (pupils|solution), nameLine, heading, title, task,
+//       writingLines, marks (unterstrichen|fett|ohne), seed (decimal string
+//       or null), pageLabel, parts: [{label, timedWords (number or null),
+//       text, marks}]}: a part's text is its paragraphs, one a line, each
+//       its words separated by spaces (a word holds none); its marks a line
+//       for each paragraph: "k" where it is kept with the next, "-"
+//       otherwise, then for each word "1" where it was changed, "0" where
+//       not.
 //   Module.readTextBytes(bytes) -> {text, problem, notice}
 //     bytes: a Uint8Array of a whole file, read as the window reads it
 //     (ReadTextBytes of text/text_bytes.h); text: its text, line breaks as
@@ -27,10 +45,14 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/conversion_settings.h"
+#include "sheet/sheet.h"
 #include "text/text_bytes.h"
 #include "web/page_engine.h"
 
@@ -78,17 +100,24 @@ std::string CheckSetting(const std::string& name, const std::string& value) {
   return setting->Set(value, options).value_or("");
 }
 
-val Convert(const std::string& bytes, const val& options) {
-  val out = val::object();
-  PageOptions page_options;
+// Sets `conversion` from the settings given in `options`, or says what one
+// of them does not take.
+std::optional<std::string> SetConversion(const val& options, ConversionOptions& conversion) {
   const val given = options["settings"];
   for (const ConversionSetting& setting : ConversionSettings()) {
     const val value = given.isUndefined() ? val::undefined() : given[std::string(setting.name)];
     if (value.isUndefined()) continue;
-    if (const auto problem = setting.Set(value.as<std::string>(), page_options.conversion)) {
-      out.set("error", *problem);
-      return out;
-    }
+    if (auto problem = setting.Set(value.as<std::string>(), conversion)) return problem;
+  }
+  return std::nullopt;
+}
+
+val Convert(const std::string& bytes, const val& options) {
+  val out = val::object();
+  PageOptions page_options;
+  if (const auto problem = SetConversion(options, page_options.conversion)) {
+    out.set("error", *problem);
+    return out;
   }
   page_options.seed = SeedFrom(options["seed"]);
   const PageResult result = ConvertPageText(bytes, page_options);
@@ -96,6 +125,145 @@ val Convert(const std::string& bytes, const val& options) {
   out.set("status", result.status);
   out.set("words", static_cast<double>(result.word_count));
   out.set("unchanged", static_cast<double>(result.unchanged_count));
+  return out;
+}
+
+// The exercises' and the solutions' names, as the page and the window's
+// command give them.
+constexpr std::array<std::pair<const char*, Exercise>, 3> kExercises = {{
+    {"lesetext", Exercise::kReadingText},
+    {"abschreiben", Exercise::kCopying},
+    {"lesetempo", Exercise::kReadingSpeed},
+}};
+constexpr std::array<std::pair<const char*, Solution>, 3> kSolutions = {{
+    {"unterstrichen", Solution::kUnderlined},
+    {"fett", Solution::kBold},
+    {"ohne", Solution::kLeftOut},
+}};
+
+template <typename Choice, std::size_t N>
+std::optional<Choice> Find(const std::array<std::pair<const char*, Choice>, N>& choices,
+                           const val& name) {
+  if (!name.isString()) return std::nullopt;
+  const std::string wanted = name.as<std::string>();
+  for (const auto& [choice_name, choice] : choices) {
+    if (wanted == choice_name) return choice;
+  }
+  return std::nullopt;
+}
+
+template <typename Choice, std::size_t N>
+const char* NameOf(const std::array<std::pair<const char*, Choice>, N>& choices, Choice choice) {
+  for (const auto& [name, candidate] : choices) {
+    if (candidate == choice) return name;
+  }
+  return "";
+}
+
+// A whole number from `min` to `max`.
+std::optional<int> Count(const val& number, int min, int max) {
+  if (!number.isNumber()) return std::nullopt;
+  const double value = number.as<double>();
+  if (!(value >= min && value <= max) || value != std::floor(value)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// The sheet's settings as the page gives them, or what is wrong with them.
+std::optional<std::string> SetSheet(const val& given, SheetSettings& settings) {
+  if (!given["title"].isUndefined()) settings.title = given["title"].as<std::string>();
+  if (!given["task"].isUndefined()) settings.task = given["task"].as<std::string>();
+  settings.name_line = given["nameLine"].isFalse() ? NameLine::kLeftOut : NameLine::kShown;
+  const auto exercise = Find(kExercises, given["exercise"]);
+  if (!exercise) return "unbekannte Übung";
+  settings.exercise = *exercise;
+  const auto levels = Count(given["levels"], 1, kMaxLevels);
+  if (!levels)
+    return "ungültige Zahl der Stufen (erlaubt: 1 bis " + std::to_string(kMaxLevels) + ")";
+  settings.levels = *levels;
+  const auto variants = Count(given["variants"], 1, kMaxVariants);
+  if (!variants) {
+    return "ungültige Zahl der Varianten (erlaubt: 1 bis " + std::to_string(kMaxVariants) + ")";
+  }
+  settings.variants = *variants;
+  const auto solution = Find(kSolutions, given["solution"]);
+  if (!solution) return "ungültige Lösung";
+  settings.solution = *solution;
+  return std::nullopt;
+}
+
+val ProposedTasks() {
+  val tasks = val::object();
+  for (const auto& [name, exercise] : kExercises) {
+    tasks.set(name, std::string(ProposedTask(exercise)));
+  }
+  return tasks;
+}
+
+// A part's paragraphs as two strings, as Module.worksheet describes them:
+// a few strings rather than an object for every word, so that a long text
+// crosses into JavaScript quickly.
+val PartInPage(const SheetPart& part) {
+  std::string text;
+  std::string marks;
+  for (const SheetParagraph& paragraph : part.paragraphs) {
+    if (&paragraph != &part.paragraphs.front()) {
+      text += '\n';
+      marks += '\n';
+    }
+    marks += paragraph.keep_with_next ? 'k' : '-';
+    for (const SheetWord& word : paragraph.words) {
+      if (&word != &paragraph.words.front()) text += ' ';
+      text += word.text;
+      marks += word.changed ? '1' : '0';
+    }
+  }
+  val out = val::object();
+  out.set("label", part.label);
+  out.set("timedWords",
+          part.timed_words ? val(static_cast<double>(*part.timed_words)) : val::null());
+  out.set("text", text);
+  out.set("marks", marks);
+  return out;
+}
+
+val SectionInPage(const SheetSection& section) {
+  val parts = val::array();
+  for (const SheetPart& part : section.parts) parts.call<void>("push", PartInPage(part));
+  val out = val::object();
+  out.set("kind", section.kind == SectionKind::kPupils ? "pupils" : "solution");
+  out.set("nameLine", section.name_line);
+  out.set("heading", section.heading);
+  out.set("title", section.title);
+  out.set("task", section.task);
+  out.set("writingLines", section.writing_lines);
+  out.set("marks", NameOf(kSolutions, section.marks));
+  out.set("seed", section.seed ? val(std::to_string(*section.seed)) : val::null());
+  out.set("pageLabel", section.page_label);
+  out.set("parts", parts);
+  return out;
+}
+
+val Worksheet(const val& request) {
+  val out = val::object();
+  PageSheetRequest sheet_request;
+  if (auto problem = SetConversion(request, sheet_request.conversion)) {
+    out.set("error", *problem);
+    return out;
+  }
+  if (auto problem = SetSheet(request["sheet"], sheet_request.settings)) {
+    out.set("error", *problem);
+    return out;
+  }
+  sheet_request.original = request["text"].as<std::string>();
+  if (!request["scrambled"].isUndefined()) {
+    sheet_request.scrambled = request["scrambled"].as<std::string>();
+  }
+  sheet_request.seed = SeedFrom(request["seed"]);
+  val sections = val::array();
+  for (const SheetSection& section : PageSheet(sheet_request).sections) {
+    sections.call<void>("push", SectionInPage(section));
+  }
+  out.set("sections", sections);
   return out;
 }
 
@@ -123,6 +291,8 @@ EMSCRIPTEN_BINDINGS(zarnovel) {
   emscripten::function("convert", &Convert);
   emscripten::function("readTextBytes", &ReadTextBytesInPage);
   emscripten::function("tooLargeMessage", &TooLargeMessageInPage);
+  emscripten::function("proposedTasks", &ProposedTasks);
+  emscripten::function("worksheet", &Worksheet);
 }
 
 }  // namespace zarnovel

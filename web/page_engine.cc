@@ -49,4 +49,12 @@ PageResult ConvertPageText(std::string_view text, const PageOptions& options) {
   return result;
 }
 
+Sheet PageSheet(const PageSheetRequest& request) {
+  if (request.scrambled && request.settings.levels == 1 && request.settings.variants == 1) {
+    return SheetOfConvertedText(*request.scrambled, request.original, request.settings);
+  }
+  return BuildSheet(request.original, request.conversion,
+                    request.seed ? *request.seed : ConversionRun::ClockSeed(), request.settings);
+}
+
 }  // namespace zarnovel

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/conversion.h"
+#include "sheet/sheet.h"
 
 namespace zarnovel {
 
@@ -29,6 +30,21 @@ struct PageResult {
 // missing or present LF.
 // REQUIRES: `text` is valid UTF-8 (the page encodes its text itself).
 PageResult ConvertPageText(std::string_view text, const PageOptions& options);
+
+// What the page asks of a worksheet.
+struct PageSheetRequest {
+  std::string original;  // the text of the last Konvert, lines separated by LF
+  // That Konvert's output, printed as it is when the sheet has one level and
+  // one variant; otherwise, or without it, the original is converted anew.
+  std::optional<std::string> scrambled;
+  ConversionOptions conversion;       // as the page's controls have them
+  std::optional<std::uint64_t> seed;  // for tests; otherwise from the clock
+  SheetSettings settings;
+};
+
+// The worksheet's content, as the window makes it of the same request.
+// REQUIRES: the texts are valid UTF-8; the settings as SheetSettings requires.
+Sheet PageSheet(const PageSheetRequest& request);
 
 }  // namespace zarnovel
 

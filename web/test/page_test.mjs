@@ -1,20 +1,21 @@
 // The page in Debian's headless Chromium, opened from disk: its output
-// against the filter's, files in, the worksheet as a PDF, the storm of
-// combining marks, texts of 5 and 20 million characters, failures inside
-// the page, and pictures at desktop and tablet width.
+// against the filter's, files in, the worksheet as a PDF against the
+// window's, the storm of combining marks, texts of 5 and 20 million
+// characters, failures inside the page, and pictures at desktop and tablet
+// width.
 //
-// Usage: node page_test.mjs PAGE.html ZARNOVEL-CLI OUTPUT-DIR
+// Usage: node page_test.mjs PAGE.html ZARNOVEL-CLI OUTPUT-DIR [ZARNOVEL]
 
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test, after, before } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import puppeteer from "puppeteer-core";
 
-const [pagePath, cliPath, outDir] = process.argv.slice(2);
+const [pagePath, cliPath, outDir, windowPath] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 mkdirSync(outDir, { recursive: true });
@@ -91,16 +92,78 @@ function writeTestFile(name, bytes) {
   return file;
 }
 
-// The page printed as `name`.pdf, read back as the words of each page
-// without the footers' "Seite n von m".
-async function printedPages(page, name) {
+// The worksheet made through the page's dialog with `choices` (the
+// dialog's fields by id, a checkbox's value true or false), printed as
+// `name`.pdf; returns the PDF's path and how long making the sheet took.
+async function printSheet(page, name, choices = {}) {
+  await page.evaluate(() => { window.print = () => { document.documentElement.dataset.printed = "1"; }; });
+  await page.click("#printButton");
+  await page.evaluate((choices) => {
+    for (const [id, value] of Object.entries(choices)) {
+      const field = document.getElementById(id);
+      if (field.type === "checkbox") field.checked = value; else field.value = String(value);
+      field.dispatchEvent(new Event("change"));
+    }
+  }, choices);
+  const started = Date.now();
+  await page.click("#sheetPrintButton");
+  await page.waitForFunction(() => document.documentElement.dataset.printed === "1");
+  const took = Date.now() - started;
+  await page.evaluate(() => { delete document.documentElement.dataset.printed; });
   const pdf = path.join(outDir, name + ".pdf");
-  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
-  return execFileSync("pdftotext", ["-layout", pdf, "-"]).toString("utf8").split("\f");
+  writeFileSync(pdf, await page.pdf({ preferCSSPageSize: true }));
+  return { pdf, took };
 }
-const sheetWords = (s) => s.split(/\s+/).filter((w) => w !== "" && !/^Seite$|^\d+$|^von$/.test(w));
+
+// The sections of a worksheet's PDF, each from a page whose footer says
+// "Seite 1" to the last before the next such page: its footer's label, its
+// seed, its number of pages and its words (without the footers and the
+// name line's blanks). Checks that every footer counts its section's pages.
+function pdfSections(pdf) {
+  const sections = [];
+  const pages = execFileSync("pdftotext", ["-raw", pdf, "-"]).toString("utf8").split("\f").slice(0, -1);
+  pages.forEach((text, i) => {
+    const footer = text.match(/(Lösung, Seite|Seite) (\d+) von (\d+)/);
+    assert.ok(footer, `${pdf}, page ${i + 1} has a footer`);
+    const seed = text.match(/Startwert (\d+)/);
+    const [, label, number, of] = footer;
+    if (number === "1") sections.push({ label, seed: seed ? seed[1] : null, pages: Number(of), counted: 0, words: [] });
+    const section = sections.at(-1);
+    assert.equal(Number(number), ++section.counted, `${pdf}, page ${i + 1}: ${footer[0]}`);
+    section.words.push(...text.replace(footer[0], "").replace(/Startwert \d+/, "")
+                                  .split(/\s+/).filter((w) => w !== "" && !/^_+$/.test(w)));
+  });
+  for (const section of sections) assert.equal(section.counted, section.pages, `${pdf}: ${section.label}`);
+  return sections;
+}
+
+const sheetWords = (text) => text.split(/\s+/).filter((w) => w !== "");
+
+// The fonts of a PDF, each "name type, embedded: yes|no", the name without
+// its subset's prefix.
+function pdfFonts(pdf) {
+  return execFileSync("pdffonts", [pdf]).toString("utf8").trim().split("\n").slice(2).map((row) => {
+    const [, name, type, embedded] = row.match(/^(\S+)\s+(.+?)\s{2,}\S+\s+(yes|no)/);
+    return `${name.replace(/^[A-Z]{6}\+/, "")} ${type}, embedded: ${embedded}`;
+  });
+}
+
+// The window's worksheet of `text` made by `zarnovel --arbeitsblatt`.
+function windowSheet(name, text, args) {
+  const textFile = writeTestFile(name + ".txt", text);
+  const pdf = path.join(outDir, name + "-fenster.pdf");
+  const env = { ...process.env, XDG_RUNTIME_DIR: outDir };
+  delete env.DISPLAY;
+  const started = Date.now();
+  const result = spawnSync(windowPath, ["--arbeitsblatt=" + pdf, ...args, textFile], { env });
+  const took = Date.now() - started;
+  assert.equal(result.status, 0, result.stderr.toString("utf8"));
+  return { pdf, took };
+}
 
 const typographic = readFileSync(path.join(here, "typographic_lines.txt"), "utf8");
+// One page of prose, as a teacher would print it.
+const onePage = readFileSync(path.join(here, "anleitung.txt"), "utf8");
 // Past two reseeding points of the run, and without a final line break.
 const longText = Array(40).fill(typographic).join("").slice(0, -1);
 
@@ -315,19 +378,137 @@ test("files open as UTF-8, UTF-16, Windows-1252 or a mix, and bad ones leave the
   await page.close();
 });
 
-test("the worksheet prints the title, the scrambled text and the original after „Lösung“", async () => {
-  const page = await openPage("3");
-  const text = "Die Sonne scheint über dem Wasser.\nKinder spielen fröhlich am Strand.\n";
-  await paste(page, text);
+// Each case: the dialog's choices, the same as options of `zarnovel
+// --arbeitsblatt`, and the teacher's settings beside Konvert. (Wider
+// spacing is left out: pdftotext cuts the window's widely spaced words.)
+const kSheetCases = [
+  { name: "lesetext", choices: {}, args: [] },
+  { name: "stufen", choices: { sheetLevels: 4, sheetFont: "andika" }, args: ["--stufen=4", "--schrift=andika"],
+    settings: { share: "100", minLength: "5", keep: "Orbelkamp, Konvert" } },
+  { name: "klassensatz", choices: { sheetVariants: 3, sheetFont: "sans", sheetSolution: "fett" },
+    args: ["--varianten=3", "--schrift=sans", "--loesung=fett"] },
+  { name: "abschreiben",
+    choices: { sheetExercise: "abschreiben", sheetFont: "opendyslexic", sheetSize: 24, sheetSpacing: "2" },
+    args: ["--uebung=abschreiben", "--schrift=opendyslexic", "--schriftgroesse=24", "--zeilenabstand=2"] },
+  { name: "lesetempo", choices: { sheetExercise: "lesetempo", sheetNameLine: false, sheetLevels: 2, sheetSize: 20 },
+    args: ["--uebung=lesetempo", "--ohne-kopfzeile", "--stufen=2", "--schriftgroesse=20"] },
+];
+// The fonts of the page's PDF, regular and bold, for each choice; Chromium
+// writes a font of PostScript outlines (OpenDyslexic's) as glyph drawings
+// without a name.
+const kPageFonts = {
+  serif: ["LiberationSerif CID TrueType, embedded: yes", "LiberationSerif-Bold CID TrueType, embedded: yes"],
+  sans: ["LiberationSans CID TrueType, embedded: yes", "LiberationSans-Bold CID TrueType, embedded: yes"],
+  andika: ["Andika CID TrueType, embedded: yes", "Andika-Bold CID TrueType, embedded: yes"],
+  opendyslexic: ["[none] Type 3, embedded: yes", "[none] Type 3, embedded: yes"],
+};
+
+test("the page's worksheet has the window's sections and words for the same text, settings and seed",
+     { skip: !windowPath && "the window is not built" }, async () => {
+  const seed = "2027";
+  for (const c of kSheetCases) {
+    const page = await openPage(seed);
+    const settings = c.settings ?? kDefaultSettings;
+    await setSettings(page, settings);
+    await paste(page, onePage);
+    await konvert(page, "mit");
+    const choices = { sheetTitle: "Probe", ...c.choices };
+    const { pdf } = await printSheet(page, c.name, choices);
+    const conversion = ["--anteil=" + settings.share, "--mindestlaenge=" + settings.minLength];
+    if (settings.keep !== "") conversion.push("--behalten=" + settings.keep);
+    const window = windowSheet(c.name, onePage, ["--seed=" + seed, "--titel=Probe", ...conversion, ...c.args]);
+    const words = (sections) => sections.map(({ label, seed, words }) => ({ label, seed, words }));
+    assert.deepEqual(words(pdfSections(pdf)), words(pdfSections(window.pdf)), c.name);
+    assert.deepEqual(pdfFonts(pdf), kPageFonts[c.choices.sheetFont ?? "serif"], c.name);
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+  }
+});
+
+// Chromium counts no pages of a named page, so the page breaks each section
+// where it measured it; a page's footer that says "von n" is then true.
+test("every footer counts the pages of its section, whatever the look", async () => {
+  const page = await openPage("12");
+  await paste(page, Array(4).fill(onePage).join(""));
+  await konvert(page, "mit");
+  // Looks whose sections, measured without breaking them, came out a page
+  // longer or shorter than the footers said.
+  const looks = [
+    { sheetFont: "serif", sheetSize: 28, sheetSpacing: "1", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "serif", sheetSize: 28, sheetSpacing: "2", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "opendyslexic", sheetSize: 22, sheetSpacing: "1", sheetExercise: "lesetempo", sheetWide: true },
+    { sheetFont: "andika", sheetSize: 13, sheetSpacing: "2.5", sheetExercise: "abschreiben", sheetLevels: 2 },
+  ];
+  for (const [i, look] of looks.entries()) {
+    const sections = pdfSections((await printSheet(page, "seiten-" + i, look)).pdf);
+    assert.ok(sections.some((section) => section.pages > 2), JSON.stringify(look));
+  }
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test("the solution marks the words the output changed, and the dialog keeps its choices", async () => {
+  const page = await openPage("11");
+  await page.evaluate(() => localStorage.clear());
+  // The sheet's fonts are the embedded ones, not installed ones of the same
+  // names: each loads (a printed PDF has them too, but names them alike).
+  assert.deepEqual(await page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].map((font) => `${font.family} ${font.weight} ${font.status}`);
+  }), ["Liberation Serif", "Liberation Sans", "Andika", "OpenDyslexic"].flatMap(
+    (family) => [`${family} normal loaded`, `${family} bold loaded`]));
+  await paste(page, onePage);
   const output = await konvert(page, "mit");
-  await page.$eval("#sheetTitle", (input) => {
-    input.value = "Lesetext";
-    input.dispatchEvent(new Event("input"));
+  const changed = [];
+  const outputLines = output.split("\n");
+  onePage.split("\n").forEach((line, i) => {
+    const scrambled = outputLines[i].split(" ").filter((w) => w !== "");
+    line.split(" ").filter((w) => w !== "").forEach((word, w) => { if (scrambled[w] !== word) changed.push(word); });
   });
-  const pages = await printedPages(page, "arbeitsblatt");
-  assert.deepEqual(sheetWords(pages[0]), ["Lesetext", ...sheetWords(output)]);
-  assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(text)]);
-  assert.match(pages[0], /Seite 1 von 2/);
+  assert.ok(changed.length > 50, changed.join(" "));
+  for (const [solution, mark] of [["unterstrichen", "mark-underlined"], ["fett", "mark-bold"]]) {
+    await printSheet(page, "loesung-" + solution,
+                     { sheetSolution: solution, sheetSpacing: "2.5", sheetSize: 18, sheetWide: true });
+    const marked = await page.$$eval(`#printSheet section:last-child .${mark}`, (spans) => spans.map((s) => s.textContent));
+    assert.deepEqual(marked, changed, solution);
+    assert.equal(await page.$$eval("#printSheet section:first-child [class^=mark]", (spans) => spans.length), 0,
+                 "the pupils' page shows no marks");
+  }
+  // Kept for the next visit but for the title and the task; the task
+  // follows the exercise until it is edited.
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+  await paste(page, onePage);
+  await konvert(page, "mit");
+  await page.click("#printButton");
+  const shown = () => page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll("#sheetDialog input, #sheetDialog select")].map(
+      (field) => [field.id, field.type === "checkbox" ? field.checked : field.value])));
+  assert.deepEqual(await shown(), {
+    sheetTitle: "", sheetTask: "Lies den Text.", sheetNameLine: true, sheetExercise: "lesetext",
+    sheetFont: "serif", sheetSize: "18", sheetSpacing: "2.5", sheetWide: true, sheetLevels: "1", sheetVariants: "1",
+    sheetSolution: "fett",
+  });
+  await page.select("#sheetExercise", "abschreiben");
+  assert.equal(await page.$eval("#sheetTask", (input) => input.value), "Schreibe die Wörter richtig ab.");
+  await page.$eval("#sheetTask", (input) => { input.value = "Schreibe ab."; });
+  await page.select("#sheetExercise", "lesetext");
+  assert.equal(await page.$eval("#sheetTask", (input) => input.value), "Schreibe ab.");
+  // A number the sheet does not take is named, and nothing is printed.
+  for (const [id, value, message] of [
+    ["sheetSize", "9", "Ungültige Schriftgröße „9“ (erlaubt: 10 bis 36)."],
+    ["sheetVariants", "41", "Ungültige Zahl der Varianten „41“ (erlaubt: 1 bis 40)."],
+    ["sheetLevels", "", "Ungültige Zahl der Stufen „“ (erlaubt: 1 bis 4)."],
+  ]) {
+    await page.evaluate(() => { window.print = () => { document.documentElement.dataset.printed = "1"; }; });
+    const before = await page.$eval(`#${id}`, (input) => input.value);
+    await page.$eval(`#${id}`, (input, value) => { input.value = value; }, value);
+    await page.click("#sheetPrintButton");
+    assert.equal(await page.$eval("#sheetProblem", (p) => p.textContent), message);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.printed), undefined, id);
+    await page.$eval(`#${id}`, (input, value) => { input.value = value; }, before);
+  }
+  await page.evaluate(() => localStorage.clear());
   await page.close();
 });
 
@@ -347,9 +528,34 @@ test("sheet, title and saved name stay those of the text converted when another 
     return { title: document.getElementById("sheetTitle").value, saved };
   });
   assert.deepEqual(names, { title: "erster", saved: ["erster-vertauscht.txt"] });
-  const pages = await printedPages(page, "erster");
-  assert.deepEqual(sheetWords(pages[0]), ["erster", ...sheetWords(output)]);
-  assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(first)]);
+  // Printed from the browser's menu, the sheet has the kept choices; from
+  // the dialog, those chosen there.
+  const fromMenu = path.join(outDir, "erster-menue.pdf");
+  writeFileSync(fromMenu, await page.pdf({ preferCSSPageSize: true }));
+  const fromDialog = (await printSheet(page, "erster", { sheetNameLine: false })).pdf;
+  assert.deepEqual([fromMenu, fromDialog].map((pdf) => pdfSections(pdf).map((s) => s.words)), [
+    [["Name:", "Klasse:", "Datum:", "erster", "Lies", "den", "Text.", ...sheetWords(output)],
+     ["Lösung", "erster", ...sheetWords(first)]],
+    [["erster", "Lies", "den", "Text.", ...sheetWords(output)], ["Lösung", "erster", ...sheetWords(first)]],
+  ]);
+  await page.close();
+});
+
+test("a class set of 30 variants of a one-page text (a timing figure, not a check)",
+     { skip: !windowPath && "the window is not built" }, async () => {
+  const page = await openPage("30");
+  await paste(page, onePage);
+  await konvert(page, "mit");
+  const started = Date.now();
+  const made = await printSheet(page, "klassensatz-30", { sheetVariants: 30 });
+  const total = Date.now() - started;
+  const window = windowSheet("klassensatz-30", onePage, ["--seed=30", "--varianten=30"]);
+  const pages = (pdf) => execFileSync("pdfinfo", [pdf]).toString("utf8").match(/Pages:\s+(\d+)/)[1];
+  const bytes = (pdf) => statSync(pdf).size;
+  console.log(`# class set of 30, page: sheet made in ${made.took} ms, with the PDF ${total} ms, ` +
+              `${pages(made.pdf)} pages, ${bytes(made.pdf)} bytes`);
+  console.log(`# class set of 30, zarnovel --arbeitsblatt: ${window.took} ms, ` +
+              `${pages(window.pdf)} pages, ${bytes(window.pdf)} bytes`);
   await page.close();
 });
 
@@ -382,6 +588,10 @@ test("no request leaves the page; pictures at desktop and tablet width", async (
       performance.getEntriesByName("first-contentful-paint")[0]?.startTime);
     console.log(`# ${name}: first contentful paint ${paint?.toFixed(0)} ms`);
     await page.screenshot({ path: path.join(outDir, `web-${name}.png`), fullPage: true });
+    if (name === "desktop") {
+      await page.click("#printButton");
+      await (await page.$("#sheetDialog")).screenshot({ path: path.join(outDir, "web-dialog.png") });
+    }
     await page.close();
   }
   const elsewhere = requests.filter((url) => !url.startsWith("file://") && !url.startsWith("data:"));
@@ -402,17 +612,31 @@ test("converting 1 MB (a timing figure, not a check)", async () => {
   await page.close();
 });
 
+// The text of what the browser's own print gives, as `name`.pdf.
+async function printedText(page, name) {
+  const pdf = path.join(outDir, name + ".pdf");
+  writeFileSync(pdf, await page.pdf({ format: "A4", preferCSSPageSize: true }));
+  return execFileSync("pdftotext", ["-raw", pdf, "-"]).toString("utf8");
+}
+const words = (text) => text.split(/\s+/).filter((word) => word !== "");
+// What a print without a sheet of the output shown says.
+const kNotice = ["Erst", "Konvert", "drücken,", "dann", "drucken."];
+
 // The sheet as the browser's print fills it, and the output view's text as
 // Ctrl+A and Ctrl+C copy it, each compared in the page with `output` and
 // `original`.
 async function sheetAndCopy(page, output, original) {
   const sheet = await page.evaluate((output, original) => {
-    const lines = (id) => [...document.getElementById(id).children]
-      .map((p) => p.textContent === "\u00a0" ? "" : p.textContent).join("\n");
+    // The words of a section of the print view, and of a text, in order.
+    const words = (text) => text.split(/\s+/).filter((word) => word !== "");
+    const sectionWords = (section) =>
+      words([...section.querySelectorAll(".sheet-paragraph")].map((p) => p.textContent).join(" "));
+    const same = (a, b) => a.length === b.length && a.every((word, i) => word === b[i]);
     window.dispatchEvent(new Event("beforeprint"));
-    const sheet = { text: lines("worksheetText") === output, solution: lines("worksheetSolution") === original };
+    const [pupils, solution] = document.querySelectorAll("#printSheet .sheet-section");
+    const sheet = { text: same(sectionWords(pupils), words(output)),
+                    solution: same(sectionWords(solution), words(original.normalize("NFC"))) };
     window.dispatchEvent(new Event("afterprint"));
-    sheet.emptiedAfter = document.getElementById("worksheetText").childElementCount === 0;
     document.addEventListener("copy", (e) => { window.copiedWhole = e.clipboardData.getData("text/plain") === output; },
                               { once: true });
     return sheet;
@@ -436,7 +660,7 @@ test("5 and 20 million characters convert as the filter does, and sheet and copy
     const expected = filter(text, "11", "mit");
     assert.deepEqual(await page.$eval("#message", (p) => p.textContent), "", `${megabytes} MB`);
     assert.deepEqual(await sheetAndCopy(page, expected.output, text),
-                     { text: true, solution: true, emptiedAfter: true, copied: true }, `${megabytes} MB`);
+                     { text: true, solution: true, copied: true }, `${megabytes} MB`);
     assert.ok(await page.$eval("#outputArea", (view, output) => view.value === output, expected.output));
   }
   await page.close();
@@ -493,10 +717,13 @@ test("a failure while converting, showing or printing is said on the page, and n
     await page.click("#konvertButton");
     assert.equal(await page.$eval("#message", (p) => p.textContent), c.message, c.what);
     assert.equal(await page.$eval("#outputArea", (view) => view.value), c.outputStays ? before : "", c.what);
-    const pages = await printedPages(page, "fehler-" + c.what.replace(/ /g, "-"));
-    assert.deepEqual(sheetWords(pages[0]), c.outputStays ? sheetWords(before) : ["Erst", "Konvert", "drücken,", "dann", "drucken."],
-                     c.what);
-    if (c.outputStays) assert.deepEqual(sheetWords(pages[1]), ["Lösung", ...sheetWords(first)], c.what);
+    const printed = await printedText(page, "fehler-" + c.what.replace(/ /g, "-"));
+    if (c.outputStays) {
+      assert.ok(printed.includes(before.trim()) && printed.includes(first.trim()), `${c.what}: ${printed}`);
+      assert.ok(!printed.includes("andere"), `${c.what}: ${printed}`);
+    } else {
+      assert.deepEqual(words(printed), kNotice, c.what);
+    }
     await page.close();
   }
   // The sheet cannot be built: the button does not print, and the browser's
@@ -504,21 +731,22 @@ test("a failure while converting, showing or printing is said on the page, and n
   const page = await openPage("13");
   await paste(page, first);
   await konvert(page, "mit");
-  const printed = await page.evaluate(() => {
-    let calls = 0;
-    window.print = () => { ++calls; };
+  await page.evaluate(() => {
+    window.printCalls = 0;
+    window.print = () => { ++window.printCalls; };
     const create = Document.prototype.createElement;
     Document.prototype.createElement = function (name) {
       if (name === "p") throw new RangeError("Maximum call stack size exceeded");
       return create.call(this, name);
     };
-    document.getElementById("printButton").click();
-    return calls;
   });
-  assert.equal(printed, 0);
-  assert.equal(await page.$eval("#message", (p) => p.textContent),
-               "Das Arbeitsblatt ließ sich nicht erstellen (der Browser meldet: „Maximum call stack size exceeded“).");
-  const pages = await printedPages(page, "fehler-blatt");
-  assert.deepEqual(sheetWords(pages.join(" ")), ["Erst", "Konvert", "drücken,", "dann", "drucken."]);
+  await page.click("#printButton");
+  await page.click("#sheetPrintButton");
+  const kFailed = "Das Arbeitsblatt ließ sich nicht erstellen (der Browser meldet: „Maximum call stack size exceeded“).";
+  await page.waitForFunction((text) => document.getElementById("sheetProblem").textContent === text, {}, kFailed);
+  assert.equal(await page.evaluate(() => window.printCalls), 0);
+  await page.click("#sheetCancelButton");
+  assert.deepEqual(words(await printedText(page, "fehler-blatt")), kNotice);
+  assert.equal(await page.$eval("#message", (p) => p.textContent), kFailed);
   await page.close();
 });

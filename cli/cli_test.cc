@@ -161,6 +161,12 @@ TEST(CliTest, WrongUsageNamesTheProblemShowsTheUsageAndExitsWithTwo) {
        TempPath("semikolon") + ": Zeile 2: mehr als ein Wort, erlaubt ist eines je Zeile"},
       {{"--behalten-datei=" + WriteFile("punkte", "Maria\n...\n")},
        TempPath("punkte") + ": Zeile 2: kein Wort zum Behalten"},
+      // Lines that end in a lone CR are counted as lines.
+      {{"--behalten-datei=" + WriteFile("cr-kaputt", "Wort\rNord\r\nHaus\xFF\r")},
+       TempPath("cr-kaputt") + ": Zeile 3, Byte-Offset 15: ungültiges UTF-8 " +
+           ConversionHint(WideEncoding::kNone)},
+      {{"--behalten-datei=" + WriteFile("cr-zwei", "Wort\rKarl Heinz\r")},
+       TempPath("cr-zwei") + ": Zeile 2: mehr als ein Wort, erlaubt ist eines je Zeile"},
       {{"--namen=alle"}, "Option „--namen“ erlaubt keinen Wert"},
   };
   for (const auto& c : cases) {
@@ -200,6 +206,12 @@ TEST(CliTest, ShareMinimumLengthAndKeptWordsReachTheConversion) {
        "Karl-Heinz Maria Wort\n",
        "Karl-Heinz Maria Wrot\n"},
       {{"--behalten-datei=" + WriteFile("satzzeichen", "Nord.\n\xE2\x80\x9EWort\xE2\x80\x9C\n")},
+       "Nord Wort Haus\n",
+       "Nord Wort Huas\n"},
+      // A list from a file of one word a line, as --behalten="$(cat datei)"
+      // gives it, and a file whose lines end in a lone CR.
+      {{"--behalten=Nord\nWort"}, "Nord Wort Haus\n", "Nord Wort Huas\n"},
+      {{"--behalten-datei=" + WriteFile("cr", "Nord\rWort\r")},
        "Nord Wort Haus\n",
        "Nord Wort Huas\n"},
       {{"--anteil=100"}, "Wort\n", "Wrot\n"},

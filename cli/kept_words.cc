@@ -25,9 +25,24 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
 }
 
+// Where the line from `at` ends: at LF, CR LF or a lone CR, as the lines
+// of a text do.
+std::size_t LineEnd(std::string_view text, std::size_t at) {
+  return std::min(text.find_first_of("\r\n", at), text.size());
+}
+
+// Where the line after the one that ends at `end` begins.
+std::size_t NextLine(std::string_view text, std::size_t end) {
+  return end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+}
+
 // The line (from 1) of the byte at `offset`.
 std::size_t LineOf(std::string_view text, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+  std::size_t line = 1;
+  for (std::size_t end = LineEnd(text, 0); end < offset; end = LineEnd(text, NextLine(text, end))) {
+    ++line;
+  }
+  return line;
 }
 
 // The offset of the first byte from `from` on that is NUL or where no
@@ -99,7 +114,7 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
   if (const auto problem = ReadChecked(input.fd(), text)) return name + ": " + *problem;
   std::size_t at = text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   for (std::size_t number = 1; at < text.size(); ++number) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::size_t end = LineEnd(text, at);
     const std::string_view word = Trim(std::string_view(text).substr(at, end - at));
     const std::string where = name + ": Zeile " + std::to_string(number);
     if (!word.empty() && !word.starts_with('#')) {
@@ -111,7 +126,7 @@ std::optional<std::string> AddKeptWordsFromFile(const std::string& file,
       if (found.empty()) return where + ": kein Wort zum Behalten";
       words.push_back(std::move(found.front()));
     }
-    at = end + 1;
+    at = NextLine(text, end);
   }
   return std::nullopt;
 }

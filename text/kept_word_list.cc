@@ -9,7 +9,10 @@ namespace zarnovel {
 
 namespace {
 
-constexpr std::string_view kSeparators = ",; \t";
+// Line breaks too: a list read from a file of one word a line
+// (--behalten="$(cat namen.txt)") or pasted from one, whose words a line
+// of text can never hold.
+constexpr std::string_view kSeparators = ",; \t\r\n";
 
 // What a word copied from a sentence brings along at its edges
 // („Leipzig.“, "(Anna)"): punctuation and symbols, or any other character

@@ -8,7 +8,7 @@
 namespace zarnovel {
 namespace {
 
-TEST(AddKeptWordListTest, SplitsAtCommasSemicolonsSpacesAndTabsIntoNfc) {
+TEST(AddKeptWordListTest, SplitsAtCommasSemicolonsSpacesTabsAndLineBreaksIntoNfc) {
   const struct {
     std::string list;
     std::vector<std::u32string> expected;
@@ -25,6 +25,7 @@ TEST(AddKeptWordListTest, SplitsAtCommasSemicolonsSpacesAndTabsIntoNfc) {
       {"Lisa-Marie", {U"Lisa-Marie"}},
       {"Photosynthese;Zelle", {U"Photosynthese", U"Zelle"}},
       {"Maria; Leipzig;;Anna", {U"Maria", U"Leipzig", U"Anna"}},
+      {"Lisa\nTom\r\nAnna\rBen\n", {U"Lisa", U"Tom", U"Anna", U"Ben"}},  // a file's lines
   };
   for (const auto& c : cases) {
     std::vector<std::u32string> words{U"vorher"};

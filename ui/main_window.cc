@@ -221,6 +221,7 @@ void MainWindow::CreateControls() {
   // The line that reports the last Konvert.
   status_line_ = MakeLabel(this, "statusLine", QString(), SansFont(11), kWhite);
   status_line_->setAlignment(Qt::AlignCenter);
+  status_line_->setWordWrap(true);  // where the window is narrower than designed
   status_line_->setAccessibleDescription(QStringLiteral("Statuszeile"));
 
   status_bar_ = new QStatusBar(this);

@@ -1963,6 +1963,22 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // At any width the status line shows its whole count, on one row or two:
+  // cut at both ends, "117 Wörter" would read as "7 Wörter".
+  void statusLineIsWholeAtAnyWidth() {
+    Konvert();
+    const QLabel& line = StatusLine();
+    const QRect room = line.contentsRect();
+    const int flags = Qt::AlignCenter | (line.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = line.fontMetrics().boundingRect(room, flags, line.text());
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1: %2 by %3 in %4 by %5")
+                                                   .arg(line.text())
+                                                   .arg(needed.width())
+                                                   .arg(needed.height())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+  }
+
   // Docks group the running window with its launcher by the class in
   // WM_CLASS, which the launcher names as StartupWMClass.
   void launcherNamesTheWindowsClass() {

@@ -1,5 +1,7 @@
 #include "ui/sheet_command.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -320,6 +322,15 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+// Whether `pdf` names the file `text`, under another spelling or through a
+// link, so that saving the sheet would replace the text it is made of.
+bool IsTheTextFile(const std::string& pdf, const std::string& text) {
+  struct stat sheet_file {};
+  struct stat text_file {};
+  return ::stat(pdf.c_str(), &sheet_file) == 0 && ::stat(text.c_str(), &text_file) == 0 &&
+         sheet_file.st_dev == text_file.st_dev && sheet_file.st_ino == text_file.st_ino;
+}
+
 int WriteSheet(const SheetCommand& command) {
   if (!SheetFontInstalled(command.settings.font)) {
     return Fail("die Schrift " + SheetFontName(command.settings.font).toStdString() +
@@ -327,6 +338,10 @@ int WriteSheet(const SheetCommand& command) {
                     SheetFontPackage(command.settings.font).toStdString() +
                     "); kein Arbeitsblatt gespeichert",
                 1);
+  }
+  if (IsTheTextFile(command.pdf, command.text)) {
+    return Fail(
+        QuotedName(command.pdf) + ": ist die Textdatei selbst; kein Arbeitsblatt gespeichert", 1);
   }
   const QString text_file = QString::fromLocal8Bit(command.text.c_str());
   const OpenedText opened = ReadTextFile(text_file, [](int) {});

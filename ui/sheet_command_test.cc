@@ -213,6 +213,24 @@ TEST_F(SheetCommandTest, AFileThatFailsIsNamed) {
   }
 }
 
+// A sheet named as its own text, by the same name, another spelling or a
+// link, would replace the text with the PDF: nothing is written.
+TEST_F(SheetCommandTest, TheSheetNeverReplacesItsText) {
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Wald.txt")), Pdf()));
+  for (const char* pdf : {"Wald.txt", "./Wald.txt", "blatt.pdf"}) {
+    const Finished run =
+        Zarnovel({QStringLiteral("--arbeitsblatt=") + pdf, QStringLiteral("Wald.txt")});
+    EXPECT_EQ(run.status, 1) << pdf;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("zarnovel: %1: ist die Textdatei selbst; kein "
+                                                "Arbeitsblatt gespeichert\n")
+                                     .arg(pdf)))
+        << run.err.toStdString();
+    QFile text(Path(QStringLiteral("Wald.txt")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(text.readAll()), kText) << pdf;
+  }
+}
+
 // Where the chosen font is missing, nothing is written and the message
 // names the package that brings it; the serif is always there.
 TEST_F(SheetCommandTest, AMissingFontIsNamed) {

@@ -50,6 +50,11 @@ WindowLayout LayOutWindow(QSize client) {
   layout.without_exceptions = QRect(12, 644 + taller, 109, 19);
   layout.settings_space = QRect(125, 628 + taller, 295, 35);
   layout.status_line = KeepShare(QRect(424, 640, 393, 13), frame_width).translated(0, taller);
+  if (frame_width < kFrameWidth) {
+    // Too narrow for a long count on one row: room for two, beside the modes.
+    layout.status_line.setTop(layout.settings_space.top());
+    layout.status_line.setBottom(layout.settings_space.bottom());
+  }
   layout.status_bar = QRect(0, client.height() - 19, client.width(), 19);
   return layout;
 }

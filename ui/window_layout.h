@@ -33,7 +33,8 @@ struct WindowLayout {
 // and the space beside them, and the status line keep their place relative
 // to the frames, the button and the status line at the same share of the
 // frames' width where the window is wider (where it is narrower they keep
-// their designed place, and the status line gives up width at its right);
+// their designed place, and the status line gives up width at its right
+// and takes the height of the space beside the modes, for a second row);
 // the command bar and the status bar span the width.
 WindowLayout LayOutWindow(QSize client);
 

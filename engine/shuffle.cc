@@ -366,9 +366,14 @@ bool ShuffleShortWord(char* word, std::size_t n, std::size_t split, Mode mode,
   }();
   ByteOrder from = kIdentity;
   const std::size_t inner = n - 2;
-  const std::size_t first = split > 0 ? split - 1 : inner;
-  OrderPiece(from, 1, first, random);
-  OrderPiece(from, 1 + first, inner - first, random);
+  // One branch on the split, where a draw for each piece would branch on
+  // whether that piece draws at all.
+  if (split > 0) {
+    OrderPiece(from, 1, split - 1, random);
+    OrderPiece(from, split, inner - (split - 1), random);
+  } else {
+    OrderPiece(from, 1, inner, random);
+  }
   if (mode == Mode::kWithoutExceptions && inner >= 4) {
     // RandomPermutation, on the order so far.
     std::uint64_t batch = random.StartBatch(kFactorials[inner]);

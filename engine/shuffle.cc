@@ -316,7 +316,50 @@ constexpr auto kFactorials = [] {
 static_assert(kFactorials.back() <= ByteShuffles::kBatchProduct,
               "RandomPermutation takes more than one batch");
 
-using ByteOrder = std::array<std::uint8_t, kLongestShortWord + 8>;
+// Room for a piece's 16 bytes of order from its offset.
+using ByteOrder = std::array<std::uint8_t, 2 * kLongestShortWord>;
+
+// A piece's draw times the product of its bounds, the high half, is one
+// number that holds all its digits in the mixed radix of the bounds, the
+// first digit the highest: the same digits as one multiplication for each.
+// For the pieces of up to kTabledPiece bytes, whose products are small,
+// the order that each such number gives is in a table: 16 bytes from the
+// piece's first one, where each comes from, counted from there, with the
+// bytes after the piece in place.
+constexpr std::size_t kTabledPiece = 10;
+using PieceOrder = std::array<std::uint8_t, kLongestShortWord>;
+
+// Where the orders of each length begin in the table, and its size.
+constexpr auto kPieceOrderStarts = [] {
+  std::array<std::size_t, kTabledPiece + 2> starts{};
+  for (std::size_t length = 0; length <= kTabledPiece; ++length) {
+    starts[length + 1] = starts[length] + kPiecePlans[length].product;
+  }
+  return starts;
+}();
+
+constexpr auto kPieceOrders = [] {
+  std::array<PieceOrder, kPieceOrderStarts.back()> orders{};
+  for (std::size_t length = 0; length <= kTabledPiece; ++length) {
+    const PiecePlan& plan = kPiecePlans[length];
+    for (std::uint64_t value = 0; value < plan.product; ++value) {
+      ByteOrder from{};
+      for (std::uint8_t i = 0; i < from.size(); ++i) from[i] = i;
+      std::uint64_t rest = plan.product;
+      for (const WindowStep& step : plan.steps) {
+        rest /= step.bound;
+        const std::uint64_t digit = value / rest % step.bound;
+        const WindowOrder& window = kWindowOrders[step.first_order + digit];
+        for (std::size_t i = 0; i < window.size(); ++i) {
+          from[step.offset + i] = static_cast<std::uint8_t>(step.offset + window[i]);
+        }
+      }
+      PieceOrder& order = orders[kPieceOrderStarts[length] + value];
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = from[i];
+    }
+  }
+  return orders;
+}();
 
 #if defined(ZARNOVEL_SHUFFLE_BYTES)
 // The kLongestShortWord bytes at `word` put into the order `from` with one
@@ -339,6 +382,18 @@ const bool kHasByteShuffle = __builtin_cpu_supports("ssse3");
                                               std::size_t length, RandomSource& random) {
   const PiecePlan& plan = kPiecePlans[length];
   std::uint64_t batch = plan.product > 1 ? random.StartBatch(plan.product) : 0;
+  if (length <= kTabledPiece) {
+    // All digits at once: one multiplication and one load.
+    const std::uint64_t value = RandomSource::NextDigit(batch, plan.product);
+    const PieceOrder& order = kPieceOrders[kPieceOrderStarts[length] + value];
+    std::uint64_t halves[2];
+    std::memcpy(halves, order.data(), sizeof halves);
+    const std::uint64_t add = static_cast<std::uint64_t>(offset) * 0x0101010101010101u;
+    halves[0] += add;
+    halves[1] += add;
+    std::memcpy(from.data() + offset, halves, sizeof halves);
+    return;
+  }
   const auto take = [&](const WindowStep& step) {
     const std::size_t digit = RandomSource::NextDigit(batch, step.bound);
     const std::size_t base = offset + step.offset;

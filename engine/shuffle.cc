@@ -262,7 +262,6 @@ constexpr std::size_t kStepsPerPiece = 5;  // four groups of three and a pair
 
 struct PiecePlan {
   std::uint64_t product = 1;  // of the steps' bounds: the draw; 1 draws nothing
-  std::size_t count = 0;      // of the steps that order a byte
   std::array<WindowStep, kStepsPerPiece> steps{};
 };
 
@@ -298,10 +297,7 @@ constexpr auto kPiecePlans = [] {
           plan.steps[groups] = {static_cast<std::uint8_t>(3 * groups), 2, kKeepOrder};
       }
     }
-    for (const WindowStep& step : plan.steps) {
-      plan.product *= step.bound;
-      if (step.offset < length) ++plan.count;
-    }
+    for (const WindowStep& step : plan.steps) plan.product *= step.bound;
   }
   return plans;
 }();
@@ -316,47 +312,97 @@ constexpr auto kFactorials = [] {
 static_assert(kFactorials.back() <= ByteShuffles::kBatchProduct,
               "RandomPermutation takes more than one batch");
 
-// Room for a piece's 16 bytes of order from its offset.
-using ByteOrder = std::array<std::uint8_t, 2 * kLongestShortWord>;
+// Room for a piece's orders: 16 bytes from its offset and 16 from its
+// tail's.
+using ByteOrder = std::array<std::uint8_t, 3 * kLongestShortWord>;
 
-// A piece's draw times the product of its bounds, the high half, is one
-// number that holds all its digits in the mixed radix of the bounds, the
-// first digit the highest: the same digits as one multiplication for each.
-// For the pieces of up to kTabledPiece bytes, whose products are small,
-// the order that each such number gives is in a table: 16 bytes from the
-// piece's first one, where each comes from, counted from there, with the
-// bytes after the piece in place.
-constexpr std::size_t kTabledPiece = 10;
-using PieceOrder = std::array<std::uint8_t, kLongestShortWord>;
+// A piece's draw times the product of bounds of some of its first steps,
+// the high half, is one number that holds all their digits in the mixed
+// radix of their bounds, the first digit the highest: the same digits as
+// one multiplication for each. So a piece takes two such numbers, one for
+// its first three steps (its first nine bytes) and one for the rest, and
+// the order each gives comes from a table: 16 bytes from the first byte
+// of the steps, where each comes from, counted from there, with the bytes
+// after them in place.
+constexpr std::size_t kHeadSteps = 3;
+constexpr std::size_t kTailOffset = 3 * kHeadSteps;
+using PartOrder = std::array<std::uint8_t, kLongestShortWord>;
 
-// Where the orders of each length begin in the table, and its size.
-constexpr auto kPieceOrderStarts = [] {
-  std::array<std::size_t, kTabledPiece + 2> starts{};
-  for (std::size_t length = 0; length <= kTabledPiece; ++length) {
-    starts[length + 1] = starts[length] + kPiecePlans[length].product;
+struct PartTable {
+  std::size_t start = 0;      // of its orders in the table
+  std::uint64_t product = 1;  // of the bounds of its steps
+};
+
+// The orders of the steps [first, last) of a plan, for each number below
+// the product of their bounds, counted from the byte at `base`.
+template <std::size_t N>
+constexpr void AddPartOrders(std::array<PartOrder, N>& orders, std::size_t start,
+                             const PiecePlan& plan, std::size_t first, std::size_t last,
+                             std::size_t base) {
+  std::uint64_t product = 1;
+  for (std::size_t i = first; i < last; ++i) product *= plan.steps[i].bound;
+  for (std::uint64_t value = 0; value < product; ++value) {
+    PartOrder& order = orders[start + value];
+    for (std::uint8_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::uint64_t rest = product;
+    for (std::size_t i = first; i < last; ++i) {
+      const WindowStep& step = plan.steps[i];
+      rest /= step.bound;
+      // A step that keeps its window may stand before `base`.
+      if (step.bound == 1 && step.first_order == kKeepOrder) continue;
+      const WindowOrder& window = kWindowOrders[step.first_order + value / rest % step.bound];
+      const std::size_t at = step.offset - base;
+      for (std::size_t j = 0; j < window.size(); ++j) {
+        order[at + j] = static_cast<std::uint8_t>(at + window[j]);
+      }
+    }
   }
-  return starts;
+}
+
+struct PieceTables {
+  std::array<PartTable, kPiecePlans.size()> head{};
+  std::array<PartTable, kPiecePlans.size()> tail{};
+  std::size_t head_orders = 0;
+  std::size_t tail_orders = 0;
+};
+
+// By the piece's length: where its two parts' orders are, and how many.
+// The pieces longer than nine bytes share the head of nine, which their
+// first three steps take as it does.
+constexpr PieceTables kPieceTables = [] {
+  PieceTables tables;
+  for (std::size_t length = 0; length < kPiecePlans.size(); ++length) {
+    const PiecePlan& plan = kPiecePlans[length];
+    PartTable& head = tables.head[length];
+    PartTable& tail = tables.tail[length];
+    for (std::size_t i = 0; i < kStepsPerPiece; ++i) {
+      (i < kHeadSteps ? head : tail).product *= plan.steps[i].bound;
+    }
+    if (length <= kTailOffset) {
+      head.start = tables.head_orders;
+      tables.head_orders += head.product;
+    } else {
+      head.start = tables.head[kTailOffset].start;
+    }
+    tail.start = tables.tail_orders;
+    tables.tail_orders += tail.product;
+  }
+  return tables;
 }();
 
-constexpr auto kPieceOrders = [] {
-  std::array<PieceOrder, kPieceOrderStarts.back()> orders{};
-  for (std::size_t length = 0; length <= kTabledPiece; ++length) {
-    const PiecePlan& plan = kPiecePlans[length];
-    for (std::uint64_t value = 0; value < plan.product; ++value) {
-      ByteOrder from{};
-      for (std::uint8_t i = 0; i < from.size(); ++i) from[i] = i;
-      std::uint64_t rest = plan.product;
-      for (const WindowStep& step : plan.steps) {
-        rest /= step.bound;
-        const std::uint64_t digit = value / rest % step.bound;
-        const WindowOrder& window = kWindowOrders[step.first_order + digit];
-        for (std::size_t i = 0; i < window.size(); ++i) {
-          from[step.offset + i] = static_cast<std::uint8_t>(step.offset + window[i]);
-        }
-      }
-      PieceOrder& order = orders[kPieceOrderStarts[length] + value];
-      for (std::size_t i = 0; i < order.size(); ++i) order[i] = from[i];
-    }
+constexpr auto kHeadOrders = [] {
+  std::array<PartOrder, kPieceTables.head_orders> orders{};
+  for (std::size_t length = 0; length <= kTailOffset; ++length) {
+    AddPartOrders(orders, kPieceTables.head[length].start, kPiecePlans[length], 0, kHeadSteps, 0);
+  }
+  return orders;
+}();
+
+constexpr auto kTailOrders = [] {
+  std::array<PartOrder, kPieceTables.tail_orders> orders{};
+  for (std::size_t length = 0; length < kPiecePlans.size(); ++length) {
+    AddPartOrders(orders, kPieceTables.tail[length].start, kPiecePlans[length], kHeadSteps,
+                  kStepsPerPiece, kTailOffset);
   }
   return orders;
 }();
@@ -376,38 +422,31 @@ constexpr auto kPieceOrders = [] {
 const bool kHasByteShuffle = __builtin_cpu_supports("ssse3");
 #endif
 
+// Writes `order` over the 16 bytes of `from` from `offset` on, counted
+// from there.
+[[gnu::always_inline]] inline void PutOrder(ByteOrder& from, std::size_t offset,
+                                            const PartOrder& order) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, order.data(), sizeof halves);
+  const std::uint64_t add = static_cast<std::uint64_t>(offset) * 0x0101010101010101u;
+  halves[0] += add;
+  halves[1] += add;
+  std::memcpy(from.data() + offset, halves, sizeof halves);
+}
+
 // Orders the piece of `length` bytes from `offset` on, on a `from` that is
-// the identity there.
+// the identity there: two multiplications and two loads, whatever its
+// length.
 [[gnu::always_inline]] inline void OrderPiece(ByteOrder& from, std::size_t offset,
                                               std::size_t length, RandomSource& random) {
   const PiecePlan& plan = kPiecePlans[length];
+  const PartTable& head = kPieceTables.head[length];
+  const PartTable& tail = kPieceTables.tail[length];
   std::uint64_t batch = plan.product > 1 ? random.StartBatch(plan.product) : 0;
-  if (length <= kTabledPiece) {
-    // All digits at once: one multiplication and one load.
-    const std::uint64_t value = RandomSource::NextDigit(batch, plan.product);
-    const PieceOrder& order = kPieceOrders[kPieceOrderStarts[length] + value];
-    std::uint64_t halves[2];
-    std::memcpy(halves, order.data(), sizeof halves);
-    const std::uint64_t add = static_cast<std::uint64_t>(offset) * 0x0101010101010101u;
-    halves[0] += add;
-    halves[1] += add;
-    std::memcpy(from.data() + offset, halves, sizeof halves);
-    return;
-  }
-  const auto take = [&](const WindowStep& step) {
-    const std::size_t digit = RandomSource::NextDigit(batch, step.bound);
-    const std::size_t base = offset + step.offset;
-    std::uint32_t window;
-    std::memcpy(&window, kWindowOrders[step.first_order + digit].data(), sizeof window);
-    window += static_cast<std::uint32_t>(base) * 0x01010101u;
-    std::memcpy(from.data() + base, &window, sizeof window);
-  };
-  // The first three steps, all that a piece of up to ten bytes takes, are
-  // taken whatever its length: one it does not need keeps its window.
-  take(plan.steps[0]);
-  take(plan.steps[1]);
-  take(plan.steps[2]);
-  for (std::size_t i = 3; i < plan.count; ++i) take(plan.steps[i]);
+  const std::uint64_t head_value = RandomSource::NextDigit(batch, head.product);
+  const std::uint64_t tail_value = RandomSource::NextDigit(batch, tail.product);
+  PutOrder(from, offset, kHeadOrders[head.start + head_value]);
+  PutOrder(from, offset + kTailOffset, kTailOrders[tail.start + tail_value]);
 }
 
 }  // namespace

@@ -271,9 +271,9 @@ TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
 // The short-word kernel against ShuffleInner on each piece: the same bytes,
 // the same draws, whether a byte changed, and the bytes after the word as
 // they were; on distinct letters and on letters that repeat, so that an
-// order that moves only equal letters counts as no change. With 1000 seeds
-// a piece of up to ten letters, whose order comes from a table by its draw,
-// meets nearly every entry of its length (216 at most).
+// order that moves only equal letters counts as no change. A piece's order
+// comes from tables by its draw: 1000 seeds meet nearly every entry (216
+// at most for a length).
 TEST(ShuffleShortWordTest, SameBytesAndDrawsAsShuffleInnerOnEachPiece) {
   for (const std::string letters : {"abcdefghijklmnop", "aabaabaabaabaaba"}) {
     for (const Mode mode : kModes) {

@@ -262,7 +262,6 @@ constexpr std::size_t kStepsPerPiece = 5;  // four groups of three and a pair
 
 struct PiecePlan {
   std::uint64_t product = 1;  // of the steps' bounds: the draw; 1 draws nothing
-  std::size_t count = 0;      // of the steps that order a byte
   std::array<WindowStep, kStepsPerPiece> steps{};
 };
 
@@ -298,10 +297,7 @@ constexpr auto kPiecePlans = [] {
           plan.steps[groups] = {static_cast<std::uint8_t>(3 * groups), 2, kKeepOrder};
       }
     }
-    for (const WindowStep& step : plan.steps) {
-      plan.product *= step.bound;
-      if (step.offset < length) ++plan.count;
-    }
+    for (const WindowStep& step : plan.steps) plan.product *= step.bound;
   }
   return plans;
 }();
@@ -316,7 +312,100 @@ constexpr auto kFactorials = [] {
 static_assert(kFactorials.back() <= ByteShuffles::kBatchProduct,
               "RandomPermutation takes more than one batch");
 
-using ByteOrder = std::array<std::uint8_t, kLongestShortWord + 8>;
+// Room for a piece's orders: 16 bytes from its offset and 16 from its
+// tail's.
+using ByteOrder = std::array<std::uint8_t, 3 * kLongestShortWord>;
+
+// A piece's draw times the product of bounds of some of its first steps,
+// the high half, is one number that holds all their digits in the mixed
+// radix of their bounds, the first digit the highest: the same digits as
+// one multiplication for each. So a piece takes two such numbers, one for
+// its first three steps (its first nine bytes) and one for the rest, and
+// the order each gives comes from a table: 16 bytes from the first byte
+// of the steps, where each comes from, counted from there, with the bytes
+// after them in place.
+constexpr std::size_t kHeadSteps = 3;
+constexpr std::size_t kTailOffset = 3 * kHeadSteps;
+using PartOrder = std::array<std::uint8_t, kLongestShortWord>;
+
+struct PartTable {
+  std::size_t start = 0;      // of its orders in the table
+  std::uint64_t product = 1;  // of the bounds of its steps
+};
+
+// The orders of the steps [first, last) of a plan, for each number below
+// the product of their bounds, counted from the byte at `base`.
+template <std::size_t N>
+constexpr void AddPartOrders(std::array<PartOrder, N>& orders, std::size_t start,
+                             const PiecePlan& plan, std::size_t first, std::size_t last,
+                             std::size_t base) {
+  std::uint64_t product = 1;
+  for (std::size_t i = first; i < last; ++i) product *= plan.steps[i].bound;
+  for (std::uint64_t value = 0; value < product; ++value) {
+    PartOrder& order = orders[start + value];
+    for (std::uint8_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::uint64_t rest = product;
+    for (std::size_t i = first; i < last; ++i) {
+      const WindowStep& step = plan.steps[i];
+      rest /= step.bound;
+      // A step that keeps its window may stand before `base`.
+      if (step.bound == 1 && step.first_order == kKeepOrder) continue;
+      const WindowOrder& window = kWindowOrders[step.first_order + value / rest % step.bound];
+      const std::size_t at = step.offset - base;
+      for (std::size_t j = 0; j < window.size(); ++j) {
+        order[at + j] = static_cast<std::uint8_t>(at + window[j]);
+      }
+    }
+  }
+}
+
+struct PieceTables {
+  std::array<PartTable, kPiecePlans.size()> head{};
+  std::array<PartTable, kPiecePlans.size()> tail{};
+  std::size_t head_orders = 0;
+  std::size_t tail_orders = 0;
+};
+
+// By the piece's length: where its two parts' orders are, and how many.
+// The pieces longer than nine bytes share the head of nine, which their
+// first three steps take as it does.
+constexpr PieceTables kPieceTables = [] {
+  PieceTables tables;
+  for (std::size_t length = 0; length < kPiecePlans.size(); ++length) {
+    const PiecePlan& plan = kPiecePlans[length];
+    PartTable& head = tables.head[length];
+    PartTable& tail = tables.tail[length];
+    for (std::size_t i = 0; i < kStepsPerPiece; ++i) {
+      (i < kHeadSteps ? head : tail).product *= plan.steps[i].bound;
+    }
+    if (length <= kTailOffset) {
+      head.start = tables.head_orders;
+      tables.head_orders += head.product;
+    } else {
+      head.start = tables.head[kTailOffset].start;
+    }
+    tail.start = tables.tail_orders;
+    tables.tail_orders += tail.product;
+  }
+  return tables;
+}();
+
+constexpr auto kHeadOrders = [] {
+  std::array<PartOrder, kPieceTables.head_orders> orders{};
+  for (std::size_t length = 0; length <= kTailOffset; ++length) {
+    AddPartOrders(orders, kPieceTables.head[length].start, kPiecePlans[length], 0, kHeadSteps, 0);
+  }
+  return orders;
+}();
+
+constexpr auto kTailOrders = [] {
+  std::array<PartOrder, kPieceTables.tail_orders> orders{};
+  for (std::size_t length = 0; length < kPiecePlans.size(); ++length) {
+    AddPartOrders(orders, kPieceTables.tail[length].start, kPiecePlans[length], kHeadSteps,
+                  kStepsPerPiece, kTailOffset);
+  }
+  return orders;
+}();
 
 #if defined(ZARNOVEL_SHUFFLE_BYTES)
 // The kLongestShortWord bytes at `word` put into the order `from` with one
@@ -333,26 +422,31 @@ using ByteOrder = std::array<std::uint8_t, kLongestShortWord + 8>;
 const bool kHasByteShuffle = __builtin_cpu_supports("ssse3");
 #endif
 
+// Writes `order` over the 16 bytes of `from` from `offset` on, counted
+// from there.
+[[gnu::always_inline]] inline void PutOrder(ByteOrder& from, std::size_t offset,
+                                            const PartOrder& order) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, order.data(), sizeof halves);
+  const std::uint64_t add = static_cast<std::uint64_t>(offset) * 0x0101010101010101u;
+  halves[0] += add;
+  halves[1] += add;
+  std::memcpy(from.data() + offset, halves, sizeof halves);
+}
+
 // Orders the piece of `length` bytes from `offset` on, on a `from` that is
-// the identity there.
+// the identity there: two multiplications and two loads, whatever its
+// length.
 [[gnu::always_inline]] inline void OrderPiece(ByteOrder& from, std::size_t offset,
                                               std::size_t length, RandomSource& random) {
   const PiecePlan& plan = kPiecePlans[length];
+  const PartTable& head = kPieceTables.head[length];
+  const PartTable& tail = kPieceTables.tail[length];
   std::uint64_t batch = plan.product > 1 ? random.StartBatch(plan.product) : 0;
-  const auto take = [&](const WindowStep& step) {
-    const std::size_t digit = RandomSource::NextDigit(batch, step.bound);
-    const std::size_t base = offset + step.offset;
-    std::uint32_t window;
-    std::memcpy(&window, kWindowOrders[step.first_order + digit].data(), sizeof window);
-    window += static_cast<std::uint32_t>(base) * 0x01010101u;
-    std::memcpy(from.data() + base, &window, sizeof window);
-  };
-  // The first three steps, all that a piece of up to ten bytes takes, are
-  // taken whatever its length: one it does not need keeps its window.
-  take(plan.steps[0]);
-  take(plan.steps[1]);
-  take(plan.steps[2]);
-  for (std::size_t i = 3; i < plan.count; ++i) take(plan.steps[i]);
+  const std::uint64_t head_value = RandomSource::NextDigit(batch, head.product);
+  const std::uint64_t tail_value = RandomSource::NextDigit(batch, tail.product);
+  PutOrder(from, offset, kHeadOrders[head.start + head_value]);
+  PutOrder(from, offset + kTailOffset, kTailOrders[tail.start + tail_value]);
 }
 
 }  // namespace
@@ -366,9 +460,14 @@ bool ShuffleShortWord(char* word, std::size_t n, std::size_t split, Mode mode,
   }();
   ByteOrder from = kIdentity;
   const std::size_t inner = n - 2;
-  const std::size_t first = split > 0 ? split - 1 : inner;
-  OrderPiece(from, 1, first, random);
-  OrderPiece(from, 1 + first, inner - first, random);
+  // One branch on the split, where a draw for each piece would branch on
+  // whether that piece draws at all.
+  if (split > 0) {
+    OrderPiece(from, 1, split - 1, random);
+    OrderPiece(from, split, inner - (split - 1), random);
+  } else {
+    OrderPiece(from, 1, inner, random);
+  }
   if (mode == Mode::kWithoutExceptions && inner >= 4) {
     // RandomPermutation, on the order so far.
     std::uint64_t batch = random.StartBatch(kFactorials[inner]);

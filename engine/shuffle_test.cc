@@ -271,14 +271,16 @@ TEST(ShuffleInnerTest, CodePointsBytesAndPositionsAreShuffledAlike) {
 // The short-word kernel against ShuffleInner on each piece: the same bytes,
 // the same draws, whether a byte changed, and the bytes after the word as
 // they were; on distinct letters and on letters that repeat, so that an
-// order that moves only equal letters counts as no change.
+// order that moves only equal letters counts as no change. A piece's order
+// comes from tables by its draw: 1000 seeds meet nearly every entry (216
+// at most for a length).
 TEST(ShuffleShortWordTest, SameBytesAndDrawsAsShuffleInnerOnEachPiece) {
   for (const std::string letters : {"abcdefghijklmnop", "aabaabaabaabaaba"}) {
     for (const Mode mode : kModes) {
       for (std::size_t n = 4; n <= kLongestShortWord; ++n) {
         const std::size_t last_split = mode == Mode::kWithExceptions ? n - 1 : 0;
         for (std::size_t split = 0; split <= last_split; ++split) {
-          for (std::uint64_t seed = 0; seed < 20; ++seed) {
+          for (std::uint64_t seed = 0; seed < 1000; ++seed) {
             const std::string line = letters.substr(0, n) + std::string(40 - n, '#');
             std::string expected = line;
             RandomSource expected_random(seed);

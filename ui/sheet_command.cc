@@ -252,7 +252,20 @@ constexpr OwnOption kRunOptions[] = {
        c.action = SheetCommand::Action::kHelp;
        return Problem();
      }},
+    {"version", nullptr, "Versionsangabe zeigen und beenden",
+     [](const std::string&, SheetCommand& c) {
+       c.action = SheetCommand::Action::kVersion;
+       return Problem();
+     }},
 };
+
+constexpr const char* kVersion =
+    "zarnovel " ZARNOVEL_VERSION
+    "\n"
+    "Copyright (c) 2026 The Zarnovel authors\n"
+    "Lizenz MIT: <https://opensource.org/licenses/MIT>.\n"
+    "Dies ist freie Software: Sie dürfen sie verändern und weitergeben.\n"
+    "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 
 const std::vector<OptionRow>& OptionRows() {
   static const std::vector<OptionRow> rows = [] {
@@ -406,7 +419,7 @@ SheetCommand ParseSheetCommand(const std::vector<std::string>& arguments) {
     if (Problem problem = Apply(*row, value, command); !problem.empty()) {
       return UsageError(std::move(problem));
     }
-    if (command.action == SheetCommand::Action::kHelp) return command;
+    if (command.action != SheetCommand::Action::kSheet) return command;
   }
   if (command.pdf.empty()) return UsageError("es fehlt --arbeitsblatt=BLATT.pdf");
   if (files.empty()) return UsageError("keine Textdatei angegeben");
@@ -417,9 +430,11 @@ SheetCommand ParseSheetCommand(const std::vector<std::string>& arguments) {
 
 int RunSheetCommand(const SheetCommand& command) {
   switch (command.action) {
-    case SheetCommand::Action::kHelp: {
-      const std::string help = Help();
-      std::fputs(help.c_str(), stdout);
+    case SheetCommand::Action::kHelp:
+    case SheetCommand::Action::kVersion: {
+      const std::string text =
+          command.action == SheetCommand::Action::kHelp ? Help() : std::string(kVersion);
+      std::fputs(text.c_str(), stdout);
       if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
       return Fail("Schreibfehler: " + ErrorText(errno != 0 ? errno : EIO), 1);
     }

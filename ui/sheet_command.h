@@ -16,7 +16,7 @@
 namespace zarnovel {
 
 struct SheetCommand {
-  enum class Action { kHelp, kSheet, kUsageError };
+  enum class Action { kHelp, kVersion, kSheet, kUsageError };
   Action action = Action::kSheet;
   std::string problem;  // kUsageError: what is wrong, in German
 
@@ -29,7 +29,7 @@ struct SheetCommand {
 };
 
 // Whether `arguments` (without the program's name) ask for the command
-// rather than the window: one of them is --help, -h or one of the
+// rather than the window: one of them is --help, -h, --version or one of the
 // command's options. Qt's own options (-platform, -style ...) do not.
 bool IsSheetCommand(const std::vector<std::string>& arguments);
 

@@ -134,9 +134,14 @@ TEST_F(SheetCommandTest, HelpListsEveryOptionWithoutAWindow) {
                              "--behalten=",
                              "--behalten-datei=",
                              "--seed=",
-                             "--help"}) {
+                             "--help",
+                             "--version"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
   }
+  process.start(QStringLiteral(ZARNOVEL_PROGRAM), {QStringLiteral("--version")});
+  ASSERT_TRUE(process.waitForFinished());
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(process.readAllStandardOutput().startsWith("zarnovel " ZARNOVEL_VERSION "\n"));
 }
 
 TEST_F(SheetCommandTest, AWrongCallSaysWhatIsWrongAndWritesNothing) {

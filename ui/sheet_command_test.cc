@@ -357,9 +357,12 @@ TEST_F(SheetCommandTest, TheSolutionMarksTheScrambledWordsInBold) {
   const QStringList shown = Filtered({QStringLiteral("--seed=9"), QStringLiteral("--anteil=50")});
   const QStringList original = Words(kText);
   ASSERT_EQ(shown.size(), original.size());
+  // A mark covers a word from its first letter to its last.
+  static const QRegularExpression edges(
+      QStringLiteral("^[^\\p{L}\\p{N}]+|[^\\p{L}\\p{N}\\p{M}]+$"));
   QStringList changed{QStringLiteral("Lösung")};
   for (qsizetype i = 0; i < original.size(); ++i) {
-    if (shown[i] != original[i]) changed << original[i];
+    if (shown[i] != original[i]) changed << QString(original[i]).remove(edges);
   }
   ASSERT_GT(changed.size(), 3);
   ASSERT_LT(changed.size(), original.size());

@@ -88,6 +88,19 @@ struct MarkedText {
   QList<QTextLayout::FormatRange> formats;
 };
 
+// The part of a word that a mark covers, as a start and a length: from its
+// first letter to its last, with the marks of that letter, as the
+// scrambling sees a word; the punctuation around it stays unmarked.
+std::pair<int, int> WordCore(const QString& word) {
+  const auto in_word = [](QChar c) { return c.isLetterOrNumber() || c.isSurrogate(); };
+  int start = 0;
+  while (start < word.size() && !in_word(word[start])) ++start;
+  int end = static_cast<int>(word.size());
+  while (end > start && !in_word(word[end - 1]) && !word[end - 1].isMark()) --end;
+  if (start == end) return {0, static_cast<int>(word.size())};
+  return {start, end - start};
+}
+
 MarkedText Marked(const SheetParagraph& paragraph, Solution marks) {
   MarkedText marked;
   QTextCharFormat format;
@@ -97,8 +110,8 @@ MarkedText Marked(const SheetParagraph& paragraph, Solution marks) {
     if (!marked.text.isEmpty()) marked.text += u' ';
     const QString text = QString::fromStdString(word.text);
     if (word.changed && marks != Solution::kLeftOut) {
-      marked.formats.push_back(
-          {static_cast<int>(marked.text.size()), static_cast<int>(text.size()), format});
+      const auto [start, length] = WordCore(text);
+      marked.formats.push_back({static_cast<int>(marked.text.size()) + start, length, format});
     }
     marked.text += text;
   }

@@ -278,8 +278,9 @@ TEST_F(WorksheetTest, ATimedTextStandsOnOnePage) {
   }
 }
 
-// The solution marks the words that were scrambled: bold ones in a bold
-// face, underlined ones in the text's own face.
+// The solution marks the words that were scrambled, from their first letter
+// to their last: bold ones in a bold face, underlined ones in the text's
+// own face.
 TEST_F(WorksheetTest, TheSolutionMarksTheScrambledWords) {
   const WorksheetText text = Texts(QStringLiteral("Das Gherin lseit adners als man dnket."),
                                    QStringLiteral("Das Gehirn liest anders als man denkt."));
@@ -299,7 +300,7 @@ TEST_F(WorksheetTest, TheSolutionMarksTheScrambledWords) {
     }
     // The heading "Lösung" is bold in both.
     EXPECT_EQ(bold_words, marks == Solution::kBold
-                              ? Words(QStringLiteral("Lösung Gehirn liest anders denkt."))
+                              ? Words(QStringLiteral("Lösung Gehirn liest anders denkt"))
                               : Words(QStringLiteral("Lösung")))
         << xml.toStdString();
   }

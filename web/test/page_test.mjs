@@ -463,7 +463,9 @@ test("the solution marks the words the output changed, and the dialog keeps its 
   const outputLines = output.split("\n");
   onePage.split("\n").forEach((line, i) => {
     const scrambled = outputLines[i].split(" ").filter((w) => w !== "");
-    line.split(" ").filter((w) => w !== "").forEach((word, w) => { if (scrambled[w] !== word) changed.push(word); });
+    // A mark covers a word from its first letter to its last.
+    const core = (word) => word.replace(/^[^\p{L}\p{N}]+|[^\p{L}\p{N}\p{M}]+$/gu, "");
+    line.split(" ").filter((w) => w !== "").forEach((word, w) => { if (scrambled[w] !== word) changed.push(core(word)); });
   });
   assert.ok(changed.length > 50, changed.join(" "));
   for (const [solution, mark] of [["unterstrichen", "mark-underlined"], ["fett", "mark-bold"]]) {

@@ -64,6 +64,37 @@ enum class LetterSpacing : std::uint8_t { kNormal, kWide };
 inline constexpr int kMinSheetTextSizePt = 10;
 inline constexpr int kMaxSheetTextSizePt = 36;
 
+// A choice as `zarnovel --arbeitsblatt` and the page name it.
+template <typename Choice>
+struct NamedChoice {
+  std::string_view name;
+  Choice choice;
+};
+
+// The names of each choice, in the order the front ends offer them.
+inline constexpr std::array<NamedChoice<Exercise>, 3> kExerciseNames = {{
+    {"lesetext", Exercise::kReadingText},
+    {"abschreiben", Exercise::kCopying},
+    {"lesetempo", Exercise::kReadingSpeed},
+}};
+inline constexpr std::array<NamedChoice<Solution>, 3> kSolutionNames = {{
+    {"unterstrichen", Solution::kUnderlined},
+    {"fett", Solution::kBold},
+    {"ohne", Solution::kLeftOut},
+}};
+inline constexpr std::array<NamedChoice<SheetFont>, 4> kFontNames = {{
+    {"serif", SheetFont::kSerif},
+    {"sans", SheetFont::kSans},
+    {"andika", SheetFont::kLiteracy},
+    {"opendyslexic", SheetFont::kDyslexia},
+}};
+inline constexpr std::array<NamedChoice<LineSpacing>, 4> kLineSpacingNames = {{
+    {"1", LineSpacing::kSingle},
+    {"1,5", LineSpacing::kOneAndAHalf},
+    {"2", LineSpacing::kDouble},
+    {"2,5", LineSpacing::kTwoAndAHalf},
+}};
+
 struct SheetLook {
   SheetFont font = SheetFont::kSerif;
   int text_size_pt = 14;  // REQUIRES: kMinSheetTextSizePt..kMaxSheetTextSizePt

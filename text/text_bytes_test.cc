@@ -4,26 +4,12 @@
 
 #include <string>
 
+#include "text/bytes_testing.h"
+
 namespace zarnovel {
 namespace {
 
 using Encoding = TextReading::Encoding;
-
-// Bytes as a test message shows them: printable ASCII as it is, the others
-// in hex.
-std::string Shown(std::string_view bytes) {
-  std::string shown;
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value >= 0x20 && value < 0x7F) {
-      shown += byte;
-    } else {
-      constexpr char kDigits[] = "0123456789ABCDEF";
-      shown += {'<', kDigits[value >> 4], kDigits[value & 0xF], '>'};
-    }
-  }
-  return shown;
-}
 
 // `text` (ASCII and Latin-1 as UTF-8) in UTF-16 or UTF-32, with the mark
 // `mark` in front.

@@ -55,6 +55,7 @@
 #include "ui/background_task.h"
 #include "ui/commands.h"
 #include "ui/piece_layout.h"
+#include "ui/text_area_fixture.h"
 #include "ui/x11_probe.h"
 
 using zarnovel::MainWindow;
@@ -77,31 +78,6 @@ QStringList Paragraphs(const QPlainTextEdit& area) {
   QStringList paragraphs = WholeText(area).split(u'\n');
   if (paragraphs.last().isEmpty()) paragraphs.removeLast();
   return paragraphs;
-}
-
-// The rows into which `area` wraps its paragraph `number`, laid out as for
-// showing them: by Qt's layout of the paragraph, or by its pieces.
-QStringList Rows(const QPlainTextEdit& area, int number) {
-  const QTextBlock paragraph = area.document()->findBlockByNumber(number);
-  area.document()->documentLayout()->blockBoundingRect(paragraph);
-  const QString text = paragraph.text();
-  QStringList rows;
-  const auto& pieces = *qobject_cast<zarnovel::PieceLayout*>(area.document()->documentLayout());
-  if (pieces.InPieces(paragraph)) {
-    const int count = pieces.RowCount(paragraph);
-    for (int row = 0; row < count; ++row) {
-      const int start = pieces.RowStart(paragraph, row);
-      const int end = row + 1 < count ? pieces.RowStart(paragraph, row + 1) : text.size();
-      rows << text.mid(start, end - start);
-    }
-    return rows;
-  }
-  const QTextLayout& layout = *paragraph.layout();
-  for (int i = 0; i < layout.lineCount(); ++i) {
-    const QTextLine row = layout.lineAt(i);
-    rows << text.mid(row.textStart(), row.textLength());
-  }
-  return rows;
 }
 
 // The non-blank characters of a text, sorted: what scrambling must keep.
@@ -1111,7 +1087,7 @@ class MainWindowTest : public QObject {
     QGuiApplication::clipboard()->setText(run);
     ClickSection(QStringLiteral("Einfügen aus Zwischenablage"));
     QCOMPARE(WholeText(InputArea()), run);
-    const QStringList rows = Rows(InputArea(), 0);
+    const QStringList rows = zarnovel::ShownRows(InputArea(), 0);
     QVERIFY2(rows.size() > run.size() / 200, qPrintable(QString::number(rows.size())));
     QCOMPARE(rows.join(QString()), run);
 
@@ -1120,12 +1096,12 @@ class MainWindowTest : public QObject {
     const QString output = WholeText(OutputArea());
     QCOMPARE(output.count(u'\n'), 1);
     QCOMPARE(Letters(output), Letters(run));
-    QVERIFY(Rows(OutputArea(), 0).size() > 1);
+    QVERIFY(zarnovel::ShownRows(OutputArea(), 0).size() > 1);
     ClickSection(QStringLiteral("Kopieren in Zwischenablage"));
     QCOMPARE(QGuiApplication::clipboard()->text(), output);
 
     ClickSection(QStringLiteral("Hilfe"));
-    const QStringList wrapped = Rows(InputArea(), 1);
+    const QStringList wrapped = zarnovel::ShownRows(InputArea(), 1);
     QVERIFY(wrapped.size() > 1);
     for (const QString& row : wrapped.mid(0, wrapped.size() - 1)) {
       QVERIFY2(row.endsWith(u' '), qPrintable(row));

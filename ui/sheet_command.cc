@@ -54,28 +54,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A choice given by name, and the names the help and the messages show.
-template <typename Choice>
-struct Named {
-  const char* name;
-  Choice choice;
-};
-
-constexpr std::array<Named<SheetFont>, 4> kFonts = {{{"serif", SheetFont::kSerif},
-                                                     {"sans", SheetFont::kSans},
-                                                     {"andika", SheetFont::kLiteracy},
-                                                     {"opendyslexic", SheetFont::kDyslexia}}};
-constexpr std::array<Named<LineSpacing>, 4> kLineSpacings = {{{"1", LineSpacing::kSingle},
-                                                              {"1,5", LineSpacing::kOneAndAHalf},
-                                                              {"2", LineSpacing::kDouble},
-                                                              {"2,5", LineSpacing::kTwoAndAHalf}}};
-constexpr std::array<Named<Exercise>, 3> kExercises = {{{"lesetext", Exercise::kReadingText},
-                                                        {"abschreiben", Exercise::kCopying},
-                                                        {"lesetempo", Exercise::kReadingSpeed}}};
-constexpr std::array<Named<Solution>, 3> kSolutions = {{{"unterstrichen", Solution::kUnderlined},
-                                                        {"fett", Solution::kBold},
-                                                        {"ohne", Solution::kLeftOut}}};
-
 // "a, b oder c"
 template <typename Choices>
 std::string Alternatives(const Choices& choices) {
@@ -90,11 +68,11 @@ std::string Alternatives(const Choices& choices) {
 // Finds `value` among `choices` (case does not matter, and a decimal point
 // counts as the comma), or says what is allowed.
 template <typename Choice, std::size_t N>
-Problem Choose(const std::string& value, const std::array<Named<Choice>, N>& choices,
+Problem Choose(const std::string& value, const std::array<NamedChoice<Choice>, N>& choices,
                const char* what, Choice& choice) {
   std::string wanted = Lower(value);
   std::ranges::replace(wanted, '.', ',');
-  for (const Named<Choice>& named : choices) {
+  for (const NamedChoice<Choice>& named : choices) {
     if (wanted == named.name) {
       choice = named.choice;
       return {};
@@ -164,7 +142,7 @@ constexpr OwnOption kSheetOptions[] = {
      "andika (eine Schrift für Leseanfänger) oder\n"
      "opendyslexic (eine Schrift bei Legasthenie)",
      [](const std::string& value, SheetCommand& c) {
-       return Choose(value, kFonts, "unbekannte Schrift", c.settings.font);
+       return Choose(value, kFontNames, "unbekannte Schrift", c.settings.font);
      }},
     {"schriftgroesse", "PT", "Schriftgröße in Punkt, 10 bis 36 (Voreinstellung: 14)",
      [](const std::string& value, SheetCommand& c) {
@@ -178,7 +156,7 @@ constexpr OwnOption kSheetOptions[] = {
      }},
     {"zeilenabstand", "N", "1, 1,5 (Voreinstellung), 2 oder 2,5",
      [](const std::string& value, SheetCommand& c) {
-       return Choose(value, kLineSpacings, "ungültiger Zeilenabstand", c.settings.line_spacing);
+       return Choose(value, kLineSpacingNames, "ungültiger Zeilenabstand", c.settings.line_spacing);
      }},
     {"weite-abstaende", nullptr, "weitere Buchstaben- und Wortabstände",
      [](const std::string&, SheetCommand& c) {
@@ -191,7 +169,7 @@ constexpr OwnOption kSheetOptions[] = {
      "(der Text normal und vertauscht, je mit einem\n"
      "Kasten für die Lesezeit)",
      [](const std::string& value, SheetCommand& c) {
-       return Choose(value, kExercises, "unbekannte Übung", c.settings.exercise);
+       return Choose(value, kExerciseNames, "unbekannte Übung", c.settings.exercise);
      }},
     {"stufen", "N",
      "N Stufen des Texts, 1 bis 4, jede auf neuen Seiten\n"
@@ -219,7 +197,7 @@ constexpr OwnOption kSheetOptions[] = {
      "die vertauschten Wörter der Lösung unterstrichen\n"
      "(Voreinstellung) oder fett, oder ohne Lösung",
      [](const std::string& value, SheetCommand& c) {
-       return Choose(value, kSolutions, "ungültige Lösung", c.settings.solution);
+       return Choose(value, kSolutionNames, "ungültige Lösung", c.settings.solution);
      }},
 };
 

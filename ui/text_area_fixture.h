@@ -5,7 +5,9 @@
 // window of its own, focused as a user leaves it after a click, and the
 // text and rows it shows.
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -16,6 +18,31 @@
 #include "ui/text_area.h"
 
 namespace zarnovel {
+
+// The rows into which `area` wraps its paragraph `number`, laid out as for
+// showing them: by Qt's layout of the paragraph, or by its pieces.
+inline QStringList ShownRows(const QPlainTextEdit& area, int number) {
+  const QTextBlock paragraph = area.document()->findBlockByNumber(number);
+  area.document()->documentLayout()->blockBoundingRect(paragraph);
+  const QString text = paragraph.text();
+  QStringList rows;
+  const auto& pieces = *qobject_cast<const PieceLayout*>(area.document()->documentLayout());
+  if (pieces.InPieces(paragraph)) {
+    const int count = pieces.RowCount(paragraph);
+    for (int row = 0; row < count; ++row) {
+      const int start = pieces.RowStart(paragraph, row);
+      const int end = row + 1 < count ? pieces.RowStart(paragraph, row + 1) : text.size();
+      rows << text.mid(start, end - start);
+    }
+    return rows;
+  }
+  const QTextLayout& layout = *paragraph.layout();
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine row = layout.lineAt(i);
+    rows << text.mid(row.textStart(), row.textLength());
+  }
+  return rows;
+}
 
 class TextAreaFixture {
  public:
@@ -39,29 +66,8 @@ class TextAreaFixture {
     return area_->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
   }
 
-  // The rows into which the area wraps its paragraph `number`, laid out as
-  // for showing them: by Qt's layout of the paragraph, or by its pieces.
-  QStringList Rows(int number) const {
-    const QTextBlock paragraph = area_->document()->findBlockByNumber(number);
-    Pieces().blockBoundingRect(paragraph);
-    const QString text = paragraph.text();
-    QStringList rows;
-    if (Pieces().InPieces(paragraph)) {
-      const int count = Pieces().RowCount(paragraph);
-      for (int row = 0; row < count; ++row) {
-        const int start = Pieces().RowStart(paragraph, row);
-        const int end = row + 1 < count ? Pieces().RowStart(paragraph, row + 1) : text.size();
-        rows << text.mid(start, end - start);
-      }
-      return rows;
-    }
-    const QTextLayout& layout = *paragraph.layout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-      const QTextLine row = layout.lineAt(i);
-      rows << text.mid(row.textStart(), row.textLength());
-    }
-    return rows;
-  }
+  // The rows into which the area wraps its paragraph `number`.
+  QStringList Rows(int number) const { return ShownRows(*area_, number); }
 
   const PieceLayout& Pieces() const {
     return *qobject_cast<const PieceLayout*>(area_->document()->documentLayout());

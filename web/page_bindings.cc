@@ -49,7 +49,6 @@
 #include <charconv>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "engine/conversion_settings.h"
 #include "sheet/sheet.h"
@@ -128,22 +127,8 @@ val Convert(const std::string& bytes, const val& options) {
   return out;
 }
 
-// The exercises' and the solutions' names, as the page and the window's
-// command give them.
-constexpr std::array<std::pair<const char*, Exercise>, 3> kExercises = {{
-    {"lesetext", Exercise::kReadingText},
-    {"abschreiben", Exercise::kCopying},
-    {"lesetempo", Exercise::kReadingSpeed},
-}};
-constexpr std::array<std::pair<const char*, Solution>, 3> kSolutions = {{
-    {"unterstrichen", Solution::kUnderlined},
-    {"fett", Solution::kBold},
-    {"ohne", Solution::kLeftOut},
-}};
-
 template <typename Choice, std::size_t N>
-std::optional<Choice> Find(const std::array<std::pair<const char*, Choice>, N>& choices,
-                           const val& name) {
+std::optional<Choice> Find(const std::array<NamedChoice<Choice>, N>& choices, const val& name) {
   if (!name.isString()) return std::nullopt;
   const std::string wanted = name.as<std::string>();
   for (const auto& [choice_name, choice] : choices) {
@@ -153,9 +138,9 @@ std::optional<Choice> Find(const std::array<std::pair<const char*, Choice>, N>& 
 }
 
 template <typename Choice, std::size_t N>
-const char* NameOf(const std::array<std::pair<const char*, Choice>, N>& choices, Choice choice) {
+std::string NameOf(const std::array<NamedChoice<Choice>, N>& choices, Choice choice) {
   for (const auto& [name, candidate] : choices) {
-    if (candidate == choice) return name;
+    if (candidate == choice) return std::string(name);
   }
   return "";
 }
@@ -173,7 +158,7 @@ std::optional<std::string> SetSheet(const val& given, SheetSettings& settings) {
   if (!given["title"].isUndefined()) settings.title = given["title"].as<std::string>();
   if (!given["task"].isUndefined()) settings.task = given["task"].as<std::string>();
   settings.name_line = given["nameLine"].isFalse() ? NameLine::kLeftOut : NameLine::kShown;
-  const auto exercise = Find(kExercises, given["exercise"]);
+  const auto exercise = Find(kExerciseNames, given["exercise"]);
   if (!exercise) return "unbekannte Übung";
   settings.exercise = *exercise;
   const auto levels = Count(given["levels"], 1, kMaxLevels);
@@ -185,7 +170,7 @@ std::optional<std::string> SetSheet(const val& given, SheetSettings& settings) {
     return "ungültige Zahl der Varianten (erlaubt: 1 bis " + std::to_string(kMaxVariants) + ")";
   }
   settings.variants = *variants;
-  const auto solution = Find(kSolutions, given["solution"]);
+  const auto solution = Find(kSolutionNames, given["solution"]);
   if (!solution) return "ungültige Lösung";
   settings.solution = *solution;
   return std::nullopt;
@@ -193,8 +178,8 @@ std::optional<std::string> SetSheet(const val& given, SheetSettings& settings) {
 
 val ProposedTasks() {
   val tasks = val::object();
-  for (const auto& [name, exercise] : kExercises) {
-    tasks.set(name, std::string(ProposedTask(exercise)));
+  for (const auto& [name, exercise] : kExerciseNames) {
+    tasks.set(std::string(name), std::string(ProposedTask(exercise)));
   }
   return tasks;
 }
@@ -236,7 +221,7 @@ val SectionInPage(const SheetSection& section) {
   out.set("title", section.title);
   out.set("task", section.task);
   out.set("writingLines", section.writing_lines);
-  out.set("marks", NameOf(kSolutions, section.marks));
+  out.set("marks", NameOf(kSolutionNames, section.marks));
   out.set("seed", section.seed ? val(std::to_string(*section.seed)) : val::null());
   out.set("pageLabel", section.page_label);
   out.set("parts", parts);

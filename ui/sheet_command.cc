@@ -146,11 +146,10 @@ constexpr OwnOption kSheetOptions[] = {
      }},
     {"schriftgroesse", "PT", "Schriftgröße in Punkt, 10 bis 36 (Voreinstellung: 14)",
      [](const std::string& value, SheetCommand& c) {
-       if (!ParseNumber(value, kMinWorksheetTextSizePt, kMaxWorksheetTextSizePt,
-                        c.settings.text_size_pt)) {
+       if (!ParseNumber(value, kMinSheetTextSizePt, kMaxSheetTextSizePt, c.settings.text_size_pt)) {
          return "ungültige Schriftgröße „" + value +
-                "“ (erlaubt: " + std::to_string(kMinWorksheetTextSizePt) + " bis " +
-                std::to_string(kMaxWorksheetTextSizePt) + ")";
+                "“ (erlaubt: " + std::to_string(kMinSheetTextSizePt) + " bis " +
+                std::to_string(kMaxSheetTextSizePt) + ")";
        }
        return Problem();
      }},

@@ -15,9 +15,6 @@ namespace zarnovel {
 // The worksheet: the content of sheet/sheet.h laid out in pages for a
 // printer or a PDF file.
 
-inline constexpr int kMinWorksheetTextSizePt = kMinSheetTextSizePt;
-inline constexpr int kMaxWorksheetTextSizePt = kMaxSheetTextSizePt;
-
 // Everything the worksheet dialog asks: what the sheet holds and how it
 // looks. The defaults are those the dialog proposes at first.
 struct WorksheetSettings {
@@ -29,7 +26,7 @@ struct WorksheetSettings {
   int variants = 1;  // REQUIRES: 1..kMaxVariants
   Solution solution = Solution::kUnderlined;
   SheetFont font = SheetFont::kSerif;
-  int text_size_pt = 14;  // REQUIRES: kMinWorksheetTextSizePt..kMaxWorksheetTextSizePt
+  int text_size_pt = 14;  // REQUIRES: kMinSheetTextSizePt..kMaxSheetTextSizePt
   LineSpacing line_spacing = LineSpacing::kOneAndAHalf;
   LetterSpacing letter_spacing = LetterSpacing::kNormal;
 

@@ -89,7 +89,7 @@ WorksheetSettings LoadWorksheetSettings() {
   LoadNumber(kept, QStringLiteral("variants"), 1, kMaxVariants, settings.variants);
   LoadChoice(kept, QStringLiteral("solution"), kSolutions, settings.solution);
   LoadChoice(kept, QStringLiteral("font"), kFonts, settings.font);
-  LoadNumber(kept, QStringLiteral("textSize"), kMinWorksheetTextSizePt, kMaxWorksheetTextSizePt,
+  LoadNumber(kept, QStringLiteral("textSize"), kMinSheetTextSizePt, kMaxSheetTextSizePt,
              settings.text_size_pt);
   LoadChoice(kept, QStringLiteral("lineSpacing"), kLineSpacings, settings.line_spacing);
   LoadChoice(kept, QStringLiteral("letterSpacing"), kLetterSpacings, settings.letter_spacing);
@@ -144,7 +144,7 @@ WorksheetDialog::WorksheetDialog(const QString& opened_file, QWidget* parent)
   font_missing_->setObjectName(QStringLiteral("fontMissing"));
   font_missing_->setWordWrap(true);
   text_size_->setObjectName(QStringLiteral("textSize"));
-  text_size_->setRange(kMinWorksheetTextSizePt, kMaxWorksheetTextSizePt);
+  text_size_->setRange(kMinSheetTextSizePt, kMaxSheetTextSizePt);
   text_size_->setSuffix(QStringLiteral(" pt"));
   text_size_->setValue(kept.text_size_pt);
   line_spacing_->setObjectName(QStringLiteral("lineSpacing"));

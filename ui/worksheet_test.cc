@@ -194,7 +194,7 @@ TEST_F(WorksheetTest, ParagraphsSplitWithTwoLinesOnEachSide) {
        {Case{10, LineSpacing::kSingle, Exercise::kReadingText},
         Case{14, LineSpacing::kOneAndAHalf, Exercise::kCopying},
         Case{22, LineSpacing::kDouble, Exercise::kReadingText},
-        Case{kMaxWorksheetTextSizePt, LineSpacing::kTwoAndAHalf, Exercise::kReadingText}}) {
+        Case{kMaxSheetTextSizePt, LineSpacing::kTwoAndAHalf, Exercise::kReadingText}}) {
     SCOPED_TRACE(c.size_pt);
     WorksheetSettings settings = TextOnly();
     settings.text_size_pt = c.size_pt;
@@ -500,7 +500,7 @@ TEST(WorksheetDialogTest, ProposesTitleAndTaskAndKeepsTheChoices) {
   // Kept for the next time, all but the title and the task.
   WorksheetSettings want;
   want.exercise = Exercise::kReadingSpeed;
-  want.text_size_pt = kMaxWorksheetTextSizePt;
+  want.text_size_pt = kMaxSheetTextSizePt;
   want.line_spacing = LineSpacing::kTwoAndAHalf;
   want.name_line = NameLine::kLeftOut;
   want.letter_spacing = LetterSpacing::kWide;
